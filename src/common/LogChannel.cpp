@@ -1,0 +1,38 @@
+#include "LogChannel.h"
+
+#include "TextCodec.h"
+
+#include <QDateTime>
+
+bool LogChannel::open(const QString& path, int threshold) {
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    m_file = std::move(file);
+    m_threshold = threshold;
+    return true;
+}
+
+bool LogChannel::writeLine(const QString& line) {
+    if (!m_file)
+        return false;
+    const QByteArray bytes = platform::toAnsi(line) + "\r\n";
+    return m_file->write(bytes) == bytes.size() && m_file->flush();
+}
+
+void LogChannel::write(int level, const QStringList& values) {
+    if (!m_file || level < m_threshold)
+        return;
+    QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) +
+                   QStringLiteral(" [") + levelName(level) + QStringLiteral("] ");
+    for (const QString& value : values)
+        line += u' ' + value;
+    writeLine(line);
+}
+
+void LogChannel::write(int level, std::initializer_list<LogValue> values) {
+    QStringList texts;
+    for (const LogValue& v : values)
+        texts << v.text();
+    write(level, texts);
+}

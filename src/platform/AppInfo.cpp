@@ -1,0 +1,35 @@
+#include "AppInfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+
+namespace {
+QString& overridePath() {
+    static QString path;
+    return path;
+}
+} // namespace
+
+QString applicationFilePath() {
+    if (!overridePath().isEmpty())
+        return overridePath();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+void setApplicationFilePath(const QString& path) { overridePath() = path; }
+
+QString tempFolder() {
+    for (const char* name : {"TEMP", "TMP"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            return value;
+    }
+    return QDir::tempPath();
+}
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// File operations with the failure classes that Windows reports. Paths are mapped drive paths or
+// native paths.
+//
+// "In use by another process" has no general meaning here; a file counts as in use while another
+// open file description holds an exclusive advisory lock on it (flock), which is how our programs
+// and the tests hold a file open the Windows way.
+namespace platform {
+
+enum class FileError { None, NotFound, AccessDenied, InUse, Other };
+
+struct FileResult {
+    FileError error = FileError::None;
+    QString message; // the system's text for the failure
+    bool ok() const { return error == FileError::None; }
+};
+
+FileError classifyErrno(int err);
+FileResult copyFile(const QString& source, const QString& destination); // overwrites
+FileResult deleteFile(const QString& path);
+bool isFileInUse(const QString& path);
+// Creation time where the file system records one, else the last modification; invalid when the
+// file does not exist.
+QDateTime fileCreationTime(const QString& path);
+
+} // namespace platform

@@ -1,0 +1,182 @@
+#include "Process.h"
+
+#include "DrivePath.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+#include <cerrno>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace platform {
+
+QStringList splitCommandLine(const QString& commandLine) {
+    QStringList result;
+    QString current;
+    bool inQuotes = false;
+    bool haveToken = false;
+    const qsizetype n = commandLine.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = commandLine.at(i);
+        if (c == u'\\') {
+            qsizetype slashes = 0;
+            while (i < n && commandLine.at(i) == u'\\') {
+                ++slashes;
+                ++i;
+            }
+            if (i < n && commandLine.at(i) == u'"') {
+                current += QString(slashes / 2, u'\\');
+                if (slashes % 2 == 1) {
+                    current += u'"';
+                } else {
+                    inQuotes = !inQuotes;
+                }
+            } else {
+                current += QString(slashes, u'\\');
+                --i;
+            }
+            haveToken = true;
+        } else if (c == u'"') {
+            // "" inside quotes is a literal quote.
+            if (inQuotes && i + 1 < n && commandLine.at(i + 1) == u'"') {
+                current += u'"';
+                ++i;
+            } else {
+                inQuotes = !inQuotes;
+            }
+            haveToken = true;
+        } else if (!inQuotes && (c == u' ' || c == u'\t')) {
+            if (haveToken)
+                result << current;
+            current.clear();
+            haveToken = false;
+        } else {
+            current += c;
+            haveToken = true;
+        }
+    }
+    if (haveToken)
+        result << current;
+    return result;
+}
+
+namespace {
+
+void sleepMs(int ms) {
+    timespec ts{ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+int exitCodeOf(int status) {
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+} // namespace
+
+int runProcess(const ProcessRequest& request) {
+    if (request.arguments.isEmpty() || request.arguments.first().isEmpty())
+        return -1;
+    std::vector<QByteArray> args;
+    args.push_back(QFile::encodeName(mapPath(request.arguments.first())));
+    for (qsizetype i = 1; i < request.arguments.size(); ++i)
+        args.push_back(request.arguments.at(i).toUtf8());
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::vector<QByteArray> envStore;
+    for (char** e = environ; *e; ++e) {
+        if (qstrncmp(*e, "SMK_SHOW_STATE=", 15) != 0)
+            envStore.emplace_back(*e);
+    }
+    envStore.push_back("SMK_SHOW_STATE=" + QByteArray::number(request.showState));
+    std::vector<char*> envp;
+    for (auto& e : envStore)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    QByteArray folder;
+    if (!request.workingFolder.isEmpty()) {
+        folder = QFile::encodeName(mapPath(request.workingFolder));
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    }
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    // Children start with default signal handling whatever the parent set up.
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0)
+        return -1;
+
+    if (!request.wait) {
+        // Nobody waits for it: reap it in the background so it leaves no zombie.
+        std::thread([pid] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+        return 0;
+    }
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return exitCodeOf(status);
+        if (done < 0 && errno != EINTR)
+            return -1;
+        sleepMs(100);
+        if (request.pumpEvents)
+            request.pumpEvents();
+    }
+}
+
+namespace {
+ShellOpenHandler& shellHandler() {
+    static ShellOpenHandler handler;
+    return handler;
+}
+} // namespace
+
+void setShellOpenHandler(ShellOpenHandler handler) { shellHandler() = std::move(handler); }
+
+bool shellOpen(const QString& target, const QString& parameters, const QString& folder) {
+    if (shellHandler())
+        return shellHandler()(target, parameters, folder);
+    const QString workFolder = folder.isEmpty() ? QString() : mapPath(folder);
+    if (QUrl(target).scheme().size() > 1)
+        return QProcess::startDetached(QStringLiteral("xdg-open"), {target}, workFolder);
+    const QFileInfo file(mapPath(target));
+    // A program is run with the parameters; any other file goes to its default application.
+    if (file.isFile() && file.isExecutable())
+        return QProcess::startDetached(file.filePath(), splitCommandLine(parameters), workFolder);
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {file.filePath()}, workFolder);
+}
+
+} // namespace platform

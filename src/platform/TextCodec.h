@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The system's ANSI code page. It is a setting here: the environment variable SMK_ACP, default
+// 932. Text files of the system are read and written in it; 932 is Microsoft's Shift_JIS (glibc
+// "CP932"), which has the NEC and IBM extensions ("①", "～") that plain Shift_JIS lacks.
+namespace platform {
+
+int ansiCodePage();
+QByteArray toAnsi(const QString& text);
+QString fromAnsi(const QByteArray& bytes);
+
+// Conversions in a given code page; characters that do not convert become "?" like Windows does.
+QByteArray encodeCodePage(const QString& text, int codePage);
+QString decodeCodePage(const QByteArray& bytes, int codePage);
+
+} // namespace platform

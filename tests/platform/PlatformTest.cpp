@@ -1,0 +1,259 @@
+#include "DrivePath.h"
+#include "Files.h"
+#include "Process.h"
+#include "SingleInstance.h"
+#include "SystemInfo.h"
+#include "TestSupport.h"
+#include "TextCodec.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(DrivePath, MapsDriveLettersBelowTheDriveRoot) {
+    qputenv("SMK_DRIVE_ROOT", "/srv/drives/");
+    struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"C:\\カナリエ\\SJMAIN.exe", "/srv/drives/C/カナリエ/SJMAIN.exe"},
+        {"c:\\x\\", "/srv/drives/C/x/"},
+        {"D:/a/b", "/srv/drives/D/a/b"},
+        {"C:", "/srv/drives/C"},
+        {"/home/a b/config", "/home/a b/config"},
+        {"relative\\name.ini", "relative/name.ini"},
+        {"CC:\\x", "CC:/x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mapPath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    qunsetenv("SMK_DRIVE_ROOT");
+    EXPECT_EQ(mapPath(QStringLiteral("C:\\x")), QStringLiteral("/C/x"));
+}
+
+TEST(TextCodec, Cp932RoundTripsMicrosoftExtensions) {
+    qunsetenv("SMK_ACP");
+    EXPECT_EQ(ansiCodePage(), 932);
+    const QString text = QStringLiteral("お知らせ①～髙﨑Ⅹ㈱ｶﾅ");
+    const QByteArray bytes = toAnsi(text);
+    EXPECT_EQ(bytes.left(2), QByteArray("\x82\xA8"));
+    EXPECT_TRUE(bytes.contains("\x87\x40")); // ① in the NEC row 13
+    EXPECT_TRUE(bytes.contains("\x81\x60")); // ～ as Windows maps it
+    EXPECT_EQ(fromAnsi(bytes), text);
+}
+
+TEST(TextCodec, UnconvertibleCharactersBecomeReplacements) {
+    EXPECT_EQ(encodeCodePage(QStringLiteral("a😀b"), 932), QByteArray("a?b"));
+    EXPECT_EQ(decodeCodePage(QByteArray("a\x82"), 932), QStringLiteral("a・"));
+    qputenv("SMK_ACP", "65001");
+    EXPECT_EQ(ansiCodePage(), 65001);
+    EXPECT_EQ(toAnsi(QStringLiteral("①")), QStringLiteral("①").toUtf8());
+    qunsetenv("SMK_ACP");
+}
+
+TEST(Process, SplitsCommandLinesLikeTheCRuntime) {
+    struct {
+        const char* line;
+        QStringList args;
+    } cases[] = {
+        {"C:\\x\\prog.exe /a", {"C:\\x\\prog.exe", "/a"}},
+        {"\"C:\\Program Files\\x.exe\" /f /n", {"C:\\Program Files\\x.exe", "/f", "/n"}},
+        {"a\\\\\\\"b c", {"a\\\"b", "c"}},
+        {"  spaced   out  ", {"spaced", "out"}},
+        {"\"\"", {""}},
+        {"say \"a \"\"q\"\" b\"", {"say", "a \"q\" b"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitCommandLine(QString::fromUtf8(c.line)), c.args) << c.line;
+}
+
+class ProcessTest : public ::testing::Test {
+protected:
+    TestWorld world;
+
+    QString script(const QString& name, const QByteArray& body) {
+        const QString path = world.drive() + u'/' + name;
+        writeBytes(path, "#!/bin/sh\n" + body);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return QStringLiteral("C:\\") + name;
+    }
+};
+
+TEST_F(ProcessTest, WaitsAndReturnsExitCodesAndSignals) {
+    int pumps = 0;
+    ProcessRequest request;
+    request.arguments = {script(QStringLiteral("exit.exe"), "sleep 0.3; exit \"$1\"\n"),
+                         QStringLiteral("7")};
+    request.pumpEvents = [&] { ++pumps; };
+    EXPECT_EQ(runProcess(request), 7);
+    EXPECT_GE(pumps, 2); // the caller's windows were served while it ran
+
+    request.arguments = {script(QStringLiteral("kill.exe"), "kill -9 $$\n")};
+    EXPECT_EQ(runProcess(request), 128 + 9);
+}
+
+TEST_F(ProcessTest, MissingProgramGivesMinusOne) {
+    ProcessRequest request;
+    request.arguments = {QStringLiteral("C:\\nothing\\here.exe")};
+    EXPECT_EQ(runProcess(request), -1);
+    request.arguments = {};
+    EXPECT_EQ(runProcess(request), -1);
+}
+
+TEST_F(ProcessTest, RunsInTheWorkingFolderWithTheShowState) {
+    QDir().mkpath(world.drive() + QStringLiteral("/work dir"));
+    ProcessRequest request;
+    request.arguments = {script(QStringLiteral("pwd.exe"), "pwd > out.txt; echo $SMK_SHOW_STATE >> out.txt\n")};
+    request.workingFolder = QStringLiteral("C:\\work dir\\");
+    request.showState = SwHide;
+    ASSERT_EQ(runProcess(request), 0);
+    const QStringList out = QString::fromUtf8(readBytes(world.drive() + QStringLiteral("/work dir/out.txt")))
+                                .split(u'\n');
+    EXPECT_EQ(QDir(out.value(0)).canonicalPath(),
+              QDir(world.drive() + QStringLiteral("/work dir")).canonicalPath());
+    EXPECT_EQ(out.value(1), QStringLiteral("0"));
+}
+
+TEST_F(ProcessTest, WithoutWaitingReturnsZeroEvenWhenTheChildFails) {
+    ProcessRequest request;
+    request.arguments = {script(QStringLiteral("fail.exe"), "sleep 0.2; touch done; exit 3\n")};
+    request.workingFolder = QStringLiteral("C:\\");
+    request.wait = false;
+    EXPECT_EQ(runProcess(request), 0);
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(world.drive() + QStringLiteral("/done")) && timer.elapsed() < 10000)
+        QThread::msleep(50);
+    EXPECT_TRUE(QFile::exists(world.drive() + QStringLiteral("/done")));
+}
+
+TEST_F(ProcessTest, ShellOpenGoesToTheHandler) {
+    QStringList seen;
+    setShellOpenHandler([&](const QString& t, const QString& p, const QString& f) {
+        seen << t << p << f;
+        return true;
+    });
+    EXPECT_TRUE(shellOpen(QStringLiteral("https://example.jp/"), QString(), QStringLiteral("\\")));
+    setShellOpenHandler({});
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("https://example.jp/"), QString(), QStringLiteral("\\")}));
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    TestWorld world;
+    QString path(const QString& name) const { return world.root() + u'/' + name; }
+
+};
+
+TEST_F(FilesTest, CopyOverwritesAndReportsFailureClasses) {
+    writeBytes(path(QStringLiteral("a")), "new");
+    writeBytes(path(QStringLiteral("b")), "old content");
+    EXPECT_TRUE(copyFile(path(QStringLiteral("a")), path(QStringLiteral("b"))).ok());
+    EXPECT_EQ(readBytes(path(QStringLiteral("b"))), QByteArray("new"));
+
+    EXPECT_EQ(copyFile(path(QStringLiteral("missing")), path(QStringLiteral("c"))).error, FileError::NotFound);
+    EXPECT_EQ(copyFile(path(QStringLiteral("a")), path(QStringLiteral("no/dir/c"))).error, FileError::NotFound);
+    EXPECT_EQ(QDir(world.root()).entryList({QStringLiteral("*smkcopy*")}, QDir::Files).size(), 0);
+
+    auto holder = startLockHolder(path(QStringLiteral("b")));
+    EXPECT_EQ(copyFile(path(QStringLiteral("a")), path(QStringLiteral("b"))).error, FileError::InUse);
+    holder->kill();
+    holder->waitForFinished();
+}
+
+TEST_F(FilesTest, DeleteReportsMissingAndInUse) {
+    writeBytes(path(QStringLiteral("x")), "x");
+    auto holder = startLockHolder(path(QStringLiteral("x")));
+    EXPECT_EQ(deleteFile(path(QStringLiteral("x"))).error, FileError::InUse);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("x"))));
+    holder->kill();
+    holder->waitForFinished();
+    EXPECT_TRUE(deleteFile(path(QStringLiteral("x"))).ok());
+    EXPECT_EQ(deleteFile(path(QStringLiteral("x"))).error, FileError::NotFound);
+}
+
+TEST(Files, ClassifiesSystemErrors) {
+    EXPECT_EQ(classifyErrno(ENOENT), FileError::NotFound);
+    EXPECT_EQ(classifyErrno(EACCES), FileError::AccessDenied);
+    EXPECT_EQ(classifyErrno(EPERM), FileError::AccessDenied);
+    EXPECT_EQ(classifyErrno(EBUSY), FileError::InUse);
+    EXPECT_EQ(classifyErrno(ENOSPC), FileError::Other);
+}
+
+TEST_F(FilesTest, CreationTimeOfExistingFilesOnly) {
+    writeBytes(path(QStringLiteral("t")), "t");
+    const QDateTime created = fileCreationTime(path(QStringLiteral("t")));
+    ASSERT_TRUE(created.isValid());
+    EXPECT_LE(qAbs(created.secsTo(QDateTime::currentDateTime())), 60);
+    EXPECT_FALSE(fileCreationTime(path(QStringLiteral("none"))).isValid());
+}
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    TestWorld world;
+};
+
+TEST_F(SingleInstanceTest, MutexIsHeldUntilTheHolderEnds) {
+    EXPECT_FALSE(namedMutexExists(QStringLiteral("Probe")));
+    EXPECT_EQ(createNamedMutex(QStringLiteral("Probe")), MutexResult::Created);
+    EXPECT_TRUE(namedMutexExists(QStringLiteral("Probe")));
+    EXPECT_EQ(createNamedMutex(QStringLiteral("Probe")), MutexResult::AlreadyExists);
+
+    // Another process holding it, then ending.
+    const QString file = runtimeFolder() + QStringLiteral("/Other.mutex");
+    auto holder = startLockHolder(file);
+    EXPECT_TRUE(namedMutexExists(QStringLiteral("Other")));
+    holder->kill();
+    holder->waitForFinished();
+    EXPECT_FALSE(namedMutexExists(QStringLiteral("Other")));
+}
+
+TEST_F(SingleInstanceTest, RestoreReachesTheRegisteredWindowInAnotherProcess) {
+    int restored = 0;
+    ASSERT_TRUE(registerWindowClass(QStringLiteral("TProbeForm"), [&] { ++restored; }));
+    QProcess other;
+    other.start(QStringLiteral(SMK_TEST_HELPER), {QStringLiteral("restore"), QStringLiteral("TProbeForm")});
+    ASSERT_TRUE(other.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    while (other.state() != QProcess::NotRunning && timer.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(other.exitCode(), 0);
+    EXPECT_EQ(restored, 1);
+
+    EXPECT_FALSE(restoreWindowOfClass(QStringLiteral("TNobodysForm")));
+}
+
+TEST(SystemInfo, StandInsFollowTheEnvironment) {
+    qputenv("SMK_OS_VERSION", "10.0.19045");
+    const OsVersionInfo v = osVersion();
+    EXPECT_EQ(v.majorVersion, 10);
+    EXPECT_EQ(v.minorVersion, 0);
+    EXPECT_EQ(v.buildNumber, 19045);
+    EXPECT_EQ(v.platformId, 2);
+    qunsetenv("SMK_OS_VERSION");
+    EXPECT_GT(osVersion().majorVersion, 0);
+
+    qputenv("SMK_COMPUTER_NAME", "CLINIC-PC.example.local");
+    EXPECT_EQ(fullComputerName(), QStringLiteral("CLINIC-PC.example.local"));
+    qunsetenv("SMK_COMPUTER_NAME");
+    EXPECT_FALSE(fullComputerName().isEmpty());
+
+    qputenv("SMK_INTERNET_STATE", "0");
+    EXPECT_FALSE(isInternetConnected());
+    qputenv("SMK_INTERNET_STATE", "1");
+    EXPECT_TRUE(isInternetConnected());
+    qunsetenv("SMK_INTERNET_STATE");
+}
+
+TEST(SystemInfo, SpecialFoldersAreOnTheSystemDrive) {
+    EXPECT_EQ(specialFolderPath(0x14), QStringLiteral("C:\\Windows\\Fonts"));
+    EXPECT_EQ(specialFolderPath(0x26), QStringLiteral("C:\\Program Files"));
+    EXPECT_THROW(specialFolderPath(0x7777), std::invalid_argument);
+}

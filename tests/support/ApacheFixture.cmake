@@ -1,0 +1,22 @@
+# Private Apache with mod_ssl on loopback, shared by every test that declares FIXTURES apache.
+# Port SMK_TEST_HTTPS_PORT serves the test documents with a certificate from the test CA
+# (SMK_TEST_CA_FILE, made afresh by apache_start); the next port serves the same documents with a
+# certificate from a CA that nothing trusts.
+
+set(SMK_TEST_HTTPS_PORT 18443 CACHE STRING
+  "Loopback HTTPS port of the test Apache; the port after it is used too")
+math(EXPR _smk_bad_https_port "${SMK_TEST_HTTPS_PORT} + 1")
+
+set(SMK_TEST_APACHE_DIR ${CMAKE_BINARY_DIR}/test-apache)
+set(SMK_TEST_HTTPS_BASE https://localhost:${SMK_TEST_HTTPS_PORT})
+set(SMK_TEST_HTTPS_BAD_BASE https://localhost:${_smk_bad_https_port})
+set(SMK_TEST_CA_FILE ${SMK_TEST_APACHE_DIR}/ca.pem)
+
+add_test(NAME apache_start
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/apache/apache-fixture.sh start
+          ${SMK_TEST_APACHE_DIR} ${SMK_TEST_HTTPS_PORT})
+add_test(NAME apache_stop
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/apache/apache-fixture.sh stop
+          ${SMK_TEST_APACHE_DIR} ${SMK_TEST_HTTPS_PORT})
+set_tests_properties(apache_start PROPERTIES FIXTURES_SETUP apache TIMEOUT 60)
+set_tests_properties(apache_stop PROPERTIES FIXTURES_CLEANUP apache TIMEOUT 60)

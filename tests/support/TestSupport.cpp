@@ -1,0 +1,97 @@
+#include "TestSupport.h"
+
+#include "AppInfo.h"
+#include "KOACommon.h"
+#include "TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <QRegularExpression>
+
+namespace {
+const char* const worldVariables[] = {"SMK_HOME", "SMK_DRIVE_ROOT", "TEMP", "XDG_RUNTIME_DIR"};
+}
+
+TestWorld::TestWorld(const QString& program) {
+    for (int i = 0; i < 4; ++i)
+        m_saved[i] = qgetenv(worldVariables[i]);
+    QDir().mkpath(home());
+    QDir().mkpath(drive());
+    QDir().mkpath(temp());
+    QDir().mkpath(root() + QStringLiteral("/run"));
+    QDir().mkpath(root() + QStringLiteral("/program"));
+    m_program = root() + QStringLiteral("/program/") + program;
+    writeBytes(m_program, "#!/bin/sh\n");
+    qputenv("SMK_HOME", home().toUtf8());
+    qputenv("SMK_DRIVE_ROOT", (root() + QStringLiteral("/drives")).toUtf8());
+    qputenv("TEMP", temp().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", (root() + QStringLiteral("/run")).toUtf8());
+    platform::setApplicationFilePath(m_program);
+    KOAResetForTests();
+}
+
+TestWorld::~TestWorld() {
+    KOAResetForTests();
+    platform::setApplicationFilePath(QString());
+    for (int i = 0; i < 4; ++i) {
+        if (m_saved[i].isNull())
+            qunsetenv(worldVariables[i]);
+        else
+            qputenv(worldVariables[i], m_saved[i]);
+    }
+}
+
+QStringList TestWorld::logLines(const QString& program) const {
+    const QString text = readAnsiFile(home() + QStringLiteral("/log/") + program + QStringLiteral(".log"));
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAnsiFile(const QString& path, const QString& text) { writeBytes(path, platform::toAnsi(text)); }
+
+QString readAnsiFile(const QString& path) { return platform::fromAnsi(readBytes(path)); }
+
+namespace {
+bool lockedByOther(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
+}
+} // namespace
+
+std::unique_ptr<QProcess> startLockHolder(const QString& path) {
+    auto holder = std::make_unique<QProcess>();
+    // The sleeping process itself holds the lock, so killing it releases the lock.
+    holder->start(QStringLiteral("sh"),
+                  {QStringLiteral("-c"), QStringLiteral("exec 9<>\"$0\" && flock -x 9 && exec sleep 60"), path});
+    holder->waitForStarted();
+    QElapsedTimer timer;
+    timer.start();
+    while (!lockedByOther(path) && timer.elapsed() < 10000)
+        QThread::msleep(20);
+    return holder;
+}

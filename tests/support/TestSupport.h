@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class QProcess;
+
+// A private world for one test: a home folder (SMK_HOME), a drive root (SMK_DRIVE_ROOT), a
+// temporary folder (TEMP) and the running program pretending to be `program` ("KOASMK",
+// "KOAUpdate", or any other name for a program without a version resource). Everything the
+// shared runtime holds (configuration store, main log) starts afresh, and is reset again at the end.
+class TestWorld {
+public:
+    explicit TestWorld(const QString& program = QStringLiteral("KOASMK"));
+    ~TestWorld();
+    TestWorld(const TestWorld&) = delete;
+    TestWorld& operator=(const TestWorld&) = delete;
+
+    QString root() const { return m_dir.path(); }
+    QString home() const { return m_dir.path() + QStringLiteral("/home"); }
+    QString drive(QChar letter = u'C') const { return m_dir.path() + QStringLiteral("/drives/") + letter; }
+    QString temp() const { return m_dir.path() + QStringLiteral("/tmp"); }
+    QString programPath() const { return m_program; }
+
+    // The main log's lines (decoded from the code page, without line ends).
+    QStringList logLines(const QString& program = QStringLiteral("KOASMK")) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_program;
+    QByteArray m_saved[4];
+};
+
+// Files in the system's code page.
+void writeAnsiFile(const QString& path, const QString& text);
+QString readAnsiFile(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
+QByteArray readBytes(const QString& path);
+
+// Another process holding an exclusive lock on `path` (created when missing), the way a running
+// program holds its files and mutexes; it has the lock when this returns. Kill it to release.
+std::unique_ptr<QProcess> startLockHolder(const QString& path);
