@@ -16,7 +16,7 @@ bool CsvReader::parse(const QString& input) {
     QList<QStringList> all;
     QStringList record;
     QString field;
-    bool quoted = false;  // inside a quoted part
+    bool quoted = false;   // inside a quoted part
     bool anything = false; // the current record has content
     const qsizetype n = text.size();
     auto endRecord = [&] {

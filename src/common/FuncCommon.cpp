@@ -25,9 +25,13 @@ LogChannel& helperLog() {
     return log;
 }
 
-bool exists(const QString& path) { return QFileInfo::exists(platform::mapPath(path)); }
+bool exists(const QString& path) {
+    return QFileInfo::exists(platform::mapPath(path));
+}
 
-bool isFolder(const QString& path) { return QFileInfo(platform::mapPath(path)).isDir(); }
+bool isFolder(const QString& path) {
+    return QFileInfo(platform::mapPath(path)).isDir();
+}
 
 SmkException fileError(const platform::FileResult& result, const QString& path) {
     return osError(result.message + QStringLiteral(" (") + path + u')');
@@ -41,17 +45,21 @@ bool isDeleteFailure(platform::FileError error) {
 
 } // namespace
 
-bool comLogOpen(const QString& path, int threshold) { return helperLog().open(path, threshold); }
+bool comLogOpen(const QString& path, int threshold) {
+    return helperLog().open(path, threshold);
+}
 
-void comLogClose() { helperLog().close(); }
+void comLogClose() {
+    helperLog().close();
+}
 
 void comWriteLog(int level, std::initializer_list<LogValue> values) {
     helperLog().write(level, values);
 }
 
 void comWriteLogException(int level, const QString& place, const std::exception& e) {
-    helperLog().write(level, {place, exceptionTypeName(e), exceptionUnitName(e),
-                              exceptionMessage(e), QString()});
+    helperLog().write(
+        level, {place, exceptionTypeName(e), exceptionUnitName(e), exceptionMessage(e), QString()});
 }
 
 void comReportFailure(const QString& routine, const std::exception& e) {
@@ -70,10 +78,11 @@ int comCreateProcess(const QString& commandLine, int showState, const QString& w
         request.pumpEvents = [] { uiServices().processEvents(); };
         const int result = platform::runProcess(request);
         if (result != 0)
-            comWriteLog(clWarn, {QStringLiteral("＜FuncCommon.comCreateProcess＞プロセスの起動に失敗"
-                                                "しました。(Command:%1 ErrCode:%2)")
-                                     .arg(commandLine)
-                                     .arg(result)});
+            comWriteLog(clWarn,
+                        {QStringLiteral("＜FuncCommon.comCreateProcess＞プロセスの起動に失敗"
+                                        "しました。(Command:%1 ErrCode:%2)")
+                             .arg(commandLine)
+                             .arg(result)});
         return result;
     } catch (const std::exception& e) {
         comReportFailure(QStringLiteral("comCreateProcess"), e);
@@ -132,10 +141,10 @@ bool DirectoryCreate(const QString& path) {
         // What Windows does not allow in a path (a drive's colon aside).
         static const QString invalid = QStringLiteral("<>\"|?*");
         const QString rest = platform::isDrivePath(path) ? path.mid(2) : path;
-        const bool valid = !path.trimmed().isEmpty() &&
-                           std::none_of(rest.begin(), rest.end(), [](QChar c) {
-                               return c.unicode() < 32 || c == u':' || invalid.contains(c);
-                           });
+        const bool valid =
+            !path.trimmed().isEmpty() && std::none_of(rest.begin(), rest.end(), [](QChar c) {
+                return c.unicode() < 32 || c == u':' || invalid.contains(c);
+            });
         if (!valid)
             throw SmkException(QStringLiteral("EArgumentException"),
                                QStringLiteral("パスが不正です。(%1)").arg(path));
@@ -178,7 +187,9 @@ qint64 GetFileSizeOf(const QString& path) {
     return matches.isEmpty() ? 0 : matches.first().size();
 }
 
-QDateTime GetFileCreateDate(const QString& path) { return platform::fileCreationTime(path); }
+QDateTime GetFileCreateDate(const QString& path) {
+    return platform::fileCreationTime(path);
+}
 
 bool comWriteIniFile(const QString& path, const QString& section, const QString& key,
                      const QVariant& value) {
@@ -216,8 +227,9 @@ bool GetServiceState(const QString& serviceName, bool& exists, int& state) {
     try {
         platform::ServiceControl& manager = platform::serviceControl();
         if (!manager.available()) {
-            comWriteLog(clError, {QStringLiteral("＜FuncCommon.GetServiceState＞サービスマネージャハ"
-                                                 "ンドルが取得できません。")});
+            comWriteLog(clError,
+                        {QStringLiteral("＜FuncCommon.GetServiceState＞サービスマネージャハ"
+                                        "ンドルが取得できません。")});
             return false;
         }
         if (const auto current = manager.queryState(serviceName)) {
@@ -242,9 +254,13 @@ bool IsShiftJISCodePage() {
     return false;
 }
 
-platform::OsVersionInfo GetOSVersionInfo() { return platform::osVersion(); }
+platform::OsVersionInfo GetOSVersionInfo() {
+    return platform::osVersion();
+}
 
-bool IsProgramFilesX86() { return isFolder(QStringLiteral("C:\\Program Files (x86)")); }
+bool IsProgramFilesX86() {
+    return isFolder(QStringLiteral("C:\\Program Files (x86)"));
+}
 
 QString GetSpecialFolderPath(int csidl) {
     try {
@@ -262,7 +278,9 @@ void ForceForegroundWindow(QWidget* window) {
     window->activateWindow();
 }
 
-QString GetFullComputerName() { return platform::fullComputerName(); }
+QString GetFullComputerName() {
+    return platform::fullComputerName();
+}
 
 QString GetFileVersionString(const QString& path, int index) {
     const auto resource = platform::VersionResource::load(path);
@@ -286,7 +304,9 @@ QString GetRevezorInstallPath() {
     return {};
 }
 
-bool IsJHKConnectIni() { return exists(QString::fromUtf8(JHK_CONNECT_INI)); }
+bool IsJHKConnectIni() {
+    return exists(QString::fromUtf8(JHK_CONNECT_INI));
+}
 
 QString GetJHKDatabaseName() {
     return IniFile(QString::fromUtf8(JHK_CONNECT_INI))
@@ -298,4 +318,6 @@ QString GetJHKPath() {
         .readString(QStringLiteral("setting"), QStringLiteral("Path"));
 }
 
-QString GetRevezorPath() { return IsJHKConnectIni() ? GetJHKPath() : GetRevezorInstallPath(); }
+QString GetRevezorPath() {
+    return IsJHKConnectIni() ? GetJHKPath() : GetRevezorInstallPath();
+}

@@ -26,9 +26,9 @@
 namespace {
 
 const char* const versionEntryNames[] = {
-    "Comments",        "CompanyName",      "FileDescription", "FileVersion",
-    "InternalName",    "LegalCopyright",   "LegalTrademarks", "OriginalFilename",
-    "PrivateBuild",    "ProductName",      "ProductVersion",  "SpecialBuild",
+    "Comments",     "CompanyName",    "FileDescription", "FileVersion",
+    "InternalName", "LegalCopyright", "LegalTrademarks", "OriginalFilename",
+    "PrivateBuild", "ProductName",    "ProductVersion",  "SpecialBuild",
 };
 
 struct Runtime {
@@ -47,7 +47,9 @@ Runtime& runtime() {
     return r;
 }
 
-bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+bool isSeparator(QChar c) {
+    return c == u'/' || c == u'\\';
+}
 
 } // namespace
 
@@ -116,8 +118,7 @@ void KOAConfigInit() {
     }
 }
 
-QString KOAGetConfigValue(const QString& section, const QString& key,
-                          const QString& defaultValue) {
+QString KOAGetConfigValue(const QString& section, const QString& key, const QString& defaultValue) {
     try {
         if (!runtime().config)
             KOAConfigInit();
@@ -158,14 +159,14 @@ void KOALogInit(int level) {
     bool ok = false;
     try {
         const QString path = KOALogFilename();
-        ok = r.log.open(platform::mapPath(path), level) &&
-             r.log.writeLine(QString(60, u'-'));
+        ok = r.log.open(platform::mapPath(path), level) && r.log.writeLine(QString(60, u'-'));
     } catch (const std::exception&) {
         ok = false;
     }
     if (!ok) {
         r.log.close();
-        uiServices().messageBox(UiServices::Box::Error, QStringLiteral("ログファイルが書き込ません。"),
+        uiServices().messageBox(UiServices::Box::Error,
+                                QStringLiteral("ログファイルが書き込ません。"),
                                 QStringLiteral("致命的エラー"));
         return;
     }
@@ -173,12 +174,14 @@ void KOALogInit(int level) {
                          QStringLiteral("ログモード:"), r.log.levelName(level)});
 }
 
-void KOALog(int level, std::initializer_list<LogValue> values) { runtime().log.write(level, values); }
+void KOALog(int level, std::initializer_list<LogValue> values) {
+    runtime().log.write(level, values);
+}
 
 void KOALogException(int level, const QString& place, const std::exception& e) {
     // No stack traces are kept, so the entry ends with the blank before the empty last value.
-    runtime().log.write(level, {place, exceptionTypeName(e), exceptionUnitName(e),
-                                exceptionMessage(e), QString()});
+    runtime().log.write(
+        level, {place, exceptionTypeName(e), exceptionUnitName(e), exceptionMessage(e), QString()});
 }
 
 bool KOAIsFirstInstance(const QString& name, const QString& windowClass) {
@@ -236,7 +239,8 @@ QString KOAGetDirectoryPathFrom(const QString& commandLine) {
         const QStringList tokens = KOASplitCommaText(commandLine);
         if (tokens.isEmpty())
             throw SmkException(QStringLiteral("EListError"),
-                               QStringLiteral("List index out of bounds (0)"), QStringLiteral("Classes"));
+                               QStringLiteral("List index out of bounds (0)"),
+                               QStringLiteral("Classes"));
         const QString first = tokens.first();
         qsizetype cut = first.size() - 1;
         while (cut >= 0 && !isSeparator(first.at(cut)))
@@ -295,7 +299,8 @@ bool KOACheckRobots(const QString& url, const QString& filePath) {
                                                              : platform::fromAnsi(data);
         if (text.isEmpty())
             return false;
-        const QString firstLine = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).first();
+        const QString firstLine =
+            text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).first();
         return firstLine == u"User-agent: *";
     } catch (const std::exception&) {
         return false;
@@ -313,11 +318,12 @@ bool KOAIsInternet() {
                 continue;
             QTemporaryFile file(KOAPathJoin(platform::tempFolder(), QStringLiteral("tmpXXXXXX")));
             if (!file.open())
-                throw osError(QStringLiteral("一時ファイルを作成できません。(%1)")
-                                  .arg(file.errorString()));
+                throw osError(
+                    QStringLiteral("一時ファイルを作成できません。(%1)").arg(file.errorString()));
             file.close();
-            const QString url = KOAGetConfigValue(QStringLiteral("config"), QStringLiteral("robots"),
-                                                  QString::fromLatin1(KOA_DEFAULT_ROBOTS_URL));
+            const QString url =
+                KOAGetConfigValue(QStringLiteral("config"), QStringLiteral("robots"),
+                                  QString::fromLatin1(KOA_DEFAULT_ROBOTS_URL));
             // QTemporaryFile removes the file whatever happens.
             if (KOACheckRobots(url, file.fileName()))
                 return true;
@@ -333,8 +339,9 @@ namespace {
 // The dates of the news file as the text driver renders date columns: yyyy/MM/dd, with the time
 // after it when there is one.
 QString renderedDate(const QString& value) {
-    static const QRegularExpression re(QStringLiteral(
-        "^\\s*(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{4})[/-](\\d{1,2})[/"
+                       "-](\\d{1,2})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
     const QRegularExpressionMatch m = re.match(value);
     if (!m.hasMatch())
         return value;
@@ -351,8 +358,8 @@ QString renderedDate(const QString& value) {
 } // namespace
 
 QList<QStringList> KOACSVRead(const QString& filePath) {
-    static const char* const columns[] = {"タイトル", "サブタイトル", "日付", "内容",
-                                          "配信開始日", "団体区分", "県番号"};
+    static const char* const columns[] = {"タイトル",   "サブタイトル", "日付",  "内容",
+                                          "配信開始日", "団体区分",     "県番号"};
     QList<QStringList> rows;
     try {
         CsvReader csv;
@@ -363,9 +370,10 @@ QList<QStringList> KOACSVRead(const QString& filePath) {
         for (const char* name : columns) {
             const int index = csv.column(QString::fromUtf8(name));
             if (index < 0)
-                throw SmkException(QStringLiteral("EOleException"),
-                                   QStringLiteral("列 %1 がありません。").arg(QString::fromUtf8(name)),
-                                   QStringLiteral("ComObj"));
+                throw SmkException(
+                    QStringLiteral("EOleException"),
+                    QStringLiteral("列 %1 がありません。").arg(QString::fromUtf8(name)),
+                    QStringLiteral("ComObj"));
             indexes << index;
         }
         for (const QStringList& record : csv.records()) {
@@ -464,8 +472,9 @@ void KOAShowVersionDialog() {
 }
 
 QString KOADisplayDate(const QString& date) {
-    static const QRegularExpression re(QStringLiteral(
-        "^\\s*(\\d{1,4})[/-](\\d{1,2})[/-](\\d{1,2})(?:\\s+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{1,4})[/-](\\d{1,2})[/"
+                       "-](\\d{1,2})(?:\\s+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
     try {
         const QRegularExpressionMatch m = re.match(date);
         const QDate d = m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(),
@@ -488,4 +497,6 @@ QString KOADisplayDate(const QString& date) {
     }
 }
 
-void KOAResetForTests() { runtime().reset(); }
+void KOAResetForTests() {
+    runtime().reset();
+}

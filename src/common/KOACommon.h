@@ -49,8 +49,7 @@ QString KOAGetAppVersionInfo(int index);
 // Configuration store.
 QString KOAConfigFilename();
 void KOAConfigInit();
-QString KOAGetConfigValue(const QString& section, const QString& key,
-                          const QString& defaultValue);
+QString KOAGetConfigValue(const QString& section, const QString& key, const QString& defaultValue);
 void KOASetConfigValue(const QString& section, const QString& key, const QString& value);
 
 // Main log.
@@ -72,7 +71,8 @@ void KOACopyFile(const QString& source, const QString& destination);
 bool KOAIsInternet();
 bool KOACheckRobots(const QString& url, const QString& filePath);
 
-// The news file's rows: "タイトル", "サブタイトル", "日付", "内容", "配信開始日", "団体区分", "県番号".
+// The news file's rows: "タイトル", "サブタイトル", "日付", "内容", "配信開始日", "団体区分",
+// "県番号".
 QList<QStringList> KOACSVRead(const QString& filePath);
 
 // Version texts and dates.

@@ -1,12 +1,11 @@
 #include "SmkException.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 
-SmkException::SmkException(const QString& typeName, const QString& message,
-                           const QString& unitName)
+SmkException::SmkException(const QString& typeName, const QString& message, const QString& unitName)
     : std::runtime_error(message.toStdString()), m_typeName(typeName), m_unitName(unitName),
       m_message(message) {}
 

@@ -121,4 +121,6 @@ UiServices& uiServices() {
     return *current();
 }
 
-void setUiServices(std::unique_ptr<UiServices> services) { current() = std::move(services); }
+void setUiServices(std::unique_ptr<UiServices> services) {
+    current() = std::move(services);
+}

@@ -21,7 +21,9 @@ QString applicationFilePath() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
-void setApplicationFilePath(const QString& path) { overridePath() = path; }
+void setApplicationFilePath(const QString& path) {
+    overridePath() = path;
+}
 
 QString tempFolder() {
     for (const char* name : {"TEMP", "TMP"}) {

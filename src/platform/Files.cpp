@@ -14,13 +14,17 @@ namespace platform {
 
 namespace {
 
-QByteArray nativeName(const QString& path) { return QFile::encodeName(mapPath(path)); }
+QByteArray nativeName(const QString& path) {
+    return QFile::encodeName(mapPath(path));
+}
 
 FileResult failure(int err) {
     return {classifyErrno(err), QString::fromLocal8Bit(std::strerror(err))};
 }
 
-FileResult failure(FileError error, const QString& message) { return {error, message}; }
+FileResult failure(FileError error, const QString& message) {
+    return {error, message};
+}
 
 class Fd {
 public:

@@ -164,7 +164,9 @@ ShellOpenHandler& shellHandler() {
 }
 } // namespace
 
-void setShellOpenHandler(ShellOpenHandler handler) { shellHandler() = std::move(handler); }
+void setShellOpenHandler(ShellOpenHandler handler) {
+    shellHandler() = std::move(handler);
+}
 
 bool shellOpen(const QString& target, const QString& parameters, const QString& folder) {
     if (shellHandler())

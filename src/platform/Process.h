@@ -11,7 +11,13 @@ namespace platform {
 
 // Windows show states; recorded for the child in SMK_SHOW_STATE, since a desktop without
 // Windows' window manager has no way to impose them.
-enum ShowState { SwHide = 0, SwShowNormal = 1, SwShowMinimized = 2, SwShowMaximized = 3, SwShow = 5 };
+enum ShowState {
+    SwHide = 0,
+    SwShowNormal = 1,
+    SwShowMinimized = 2,
+    SwShowMaximized = 3,
+    SwShow = 5
+};
 
 // Splits a Windows command line into arguments the way the C runtime does (blanks separate,
 // double quotes group, backslashes before a quote escape it).

@@ -92,6 +92,8 @@ ServiceControl& serviceControl() {
     return *current();
 }
 
-void setServiceControl(std::unique_ptr<ServiceControl> backEnd) { current() = std::move(backEnd); }
+void setServiceControl(std::unique_ptr<ServiceControl> backEnd) {
+    current() = std::move(backEnd);
+}
 
 } // namespace platform

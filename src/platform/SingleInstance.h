@@ -5,9 +5,10 @@
 
 // Named mutexes and top-level window classes of this user's session.
 //
-// A named mutex is an exclusive advisory lock on the file <runtime folder>/<name>.mutex, held by the
-// open handle of its creator. The runtime folder is $XDG_RUNTIME_DIR/soramek, else <temp>/soramek-<uid>. The lock goes
-// with the process, so a crashed holder never leaves a stale mutex behind.
+// A named mutex is an exclusive advisory lock on the file <runtime folder>/<name>.mutex, held by
+// the open handle of its creator. The runtime folder is $XDG_RUNTIME_DIR/soramek, else
+// <temp>/soramek-<uid>. The lock goes with the process, so a crashed holder never leaves a stale
+// mutex behind.
 //
 // A window class registered by a running program listens on a local socket named after the class;
 // "restoring" a class asks that program to restore and raise its window.

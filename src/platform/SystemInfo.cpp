@@ -70,23 +70,23 @@ QString specialFolderPath(int csidl) {
         int csidl;
         const char* folder;
     } folders[] = {
-        {0x0000, "Users\\Public\\Desktop"},        // CSIDL_DESKTOP
+        {0x0000, "Users\\Public\\Desktop"},            // CSIDL_DESKTOP
         {0x0002, "ProgramData\\Start Menu\\Programs"}, // CSIDL_PROGRAMS
-        {0x0005, "Users\\Public\\Documents"},      // CSIDL_PERSONAL
-        {0x0010, "Users\\Public\\Desktop"},        // CSIDL_DESKTOPDIRECTORY
-        {0x0014, "Windows\\Fonts"},                // CSIDL_FONTS
-        {0x0016, "ProgramData\\Start Menu"},       // CSIDL_COMMON_STARTMENU
+        {0x0005, "Users\\Public\\Documents"},          // CSIDL_PERSONAL
+        {0x0010, "Users\\Public\\Desktop"},            // CSIDL_DESKTOPDIRECTORY
+        {0x0014, "Windows\\Fonts"},                    // CSIDL_FONTS
+        {0x0016, "ProgramData\\Start Menu"},           // CSIDL_COMMON_STARTMENU
         {0x0017, "ProgramData\\Start Menu\\Programs"}, // CSIDL_COMMON_PROGRAMS
-        {0x0019, "Users\\Public\\Desktop"},        // CSIDL_COMMON_DESKTOPDIRECTORY
-        {0x001a, "Users\\Public\\AppData\\Roaming"}, // CSIDL_APPDATA
-        {0x001c, "Users\\Public\\AppData\\Local"}, // CSIDL_LOCAL_APPDATA
-        {0x0023, "ProgramData"},                   // CSIDL_COMMON_APPDATA
-        {0x0024, "Windows"},                       // CSIDL_WINDOWS
-        {0x0025, "Windows\\System32"},             // CSIDL_SYSTEM
-        {0x0026, "Program Files"},                 // CSIDL_PROGRAM_FILES
-        {0x0029, "Windows\\SysWOW64"},             // CSIDL_SYSTEMX86
-        {0x002a, "Program Files (x86)"},           // CSIDL_PROGRAM_FILESX86
-        {0x002e, "Users\\Public\\Documents"},      // CSIDL_COMMON_DOCUMENTS
+        {0x0019, "Users\\Public\\Desktop"},            // CSIDL_COMMON_DESKTOPDIRECTORY
+        {0x001a, "Users\\Public\\AppData\\Roaming"},   // CSIDL_APPDATA
+        {0x001c, "Users\\Public\\AppData\\Local"},     // CSIDL_LOCAL_APPDATA
+        {0x0023, "ProgramData"},                       // CSIDL_COMMON_APPDATA
+        {0x0024, "Windows"},                           // CSIDL_WINDOWS
+        {0x0025, "Windows\\System32"},                 // CSIDL_SYSTEM
+        {0x0026, "Program Files"},                     // CSIDL_PROGRAM_FILES
+        {0x0029, "Windows\\SysWOW64"},                 // CSIDL_SYSTEMX86
+        {0x002a, "Program Files (x86)"},               // CSIDL_PROGRAM_FILESX86
+        {0x002e, "Users\\Public\\Documents"},          // CSIDL_COMMON_DOCUMENTS
     };
     for (const auto& f : folders) {
         if (f.csidl == csidl)

@@ -89,8 +89,12 @@ QString decodeCodePage(const QByteArray& bytes, int codePage) {
                               utf16.size() / 2);
 }
 
-QByteArray toAnsi(const QString& text) { return encodeCodePage(text, ansiCodePage()); }
+QByteArray toAnsi(const QString& text) {
+    return encodeCodePage(text, ansiCodePage());
+}
 
-QString fromAnsi(const QByteArray& bytes) { return decodeCodePage(bytes, ansiCodePage()); }
+QString fromAnsi(const QByteArray& bytes) {
+    return decodeCodePage(bytes, ansiCodePage());
+}
 
 } // namespace platform

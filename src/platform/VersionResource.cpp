@@ -40,8 +40,7 @@ std::optional<QString> ownEntry(const OwnProgram& program, const QString& entry)
         return QStringLiteral("カナリエ協同組合");
     if (e == u"legalcopyright")
         return QStringLiteral("Copyright (C) カナリエ協同組合");
-    if (e == u"comments" || e == u"legaltrademarks" || e == u"privatebuild" ||
-        e == u"specialbuild")
+    if (e == u"comments" || e == u"legaltrademarks" || e == u"privatebuild" || e == u"specialbuild")
         return QString();
     return std::nullopt;
 }

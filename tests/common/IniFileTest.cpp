@@ -1,4 +1,5 @@
 #include "IniFile.h"
+
 #include "TestSupport.h"
 #include "TextCodec.h"
 
@@ -50,10 +51,12 @@ TEST_F(IniFileTest, ReadsLikeTheProfileFunctions) {
                                  QStringLiteral("default")),
                   QString::fromUtf8(c.expected))
             << c.section << "/" << c.key;
-    EXPECT_EQ(ini.sectionKeys(QStringLiteral("CONFIG")),
-              (QStringList{QStringLiteral("Robots"), QStringLiteral("empty"), QStringLiteral("quoted"),
-                           QStringLiteral("dup"), QStringLiteral("DUP")}));
-    EXPECT_EQ(IniFile(world.root() + QStringLiteral("/none.ini")).readString(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")),
+    EXPECT_EQ(
+        ini.sectionKeys(QStringLiteral("CONFIG")),
+        (QStringList{QStringLiteral("Robots"), QStringLiteral("empty"), QStringLiteral("quoted"),
+                     QStringLiteral("dup"), QStringLiteral("DUP")}));
+    EXPECT_EQ(IniFile(world.root() + QStringLiteral("/none.ini"))
+                  .readString(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")),
               QStringLiteral("d"));
 }
 
@@ -68,10 +71,14 @@ TEST_F(IniFileTest, WritesChangeOnlyTheirLine) {
                                 "k=v";
     writeBytes(path, original);
     IniFile ini(path);
-    ASSERT_TRUE(ini.writeString(QStringLiteral("Config"), QStringLiteral("URL"), QStringLiteral("https://y/")));
-    ASSERT_TRUE(ini.writeString(QStringLiteral("config"), QStringLiteral("robots"), QStringLiteral("r")));
-    ASSERT_TRUE(ini.writeString(QStringLiteral("other"), QStringLiteral("k2"), QStringLiteral("v2")));
-    ASSERT_TRUE(ini.writeString(QStringLiteral("news"), QStringLiteral("題名@2024年4月1日 (月)"), QStringLiteral("on")));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("Config"), QStringLiteral("URL"),
+                                QStringLiteral("https://y/")));
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("config"), QStringLiteral("robots"), QStringLiteral("r")));
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("other"), QStringLiteral("k2"), QStringLiteral("v2")));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("news"), QStringLiteral("題名@2024年4月1日 (月)"),
+                                QStringLiteral("on")));
     EXPECT_EQ(readBytes(path), QByteArray("; comment\r\n"
                                           "[config]\r\n"
                                           "URL=https://y/\r\n"
@@ -82,15 +89,20 @@ TEST_F(IniFileTest, WritesChangeOnlyTheirLine) {
                                           "k=v\r\n"
                                           "k2=v2\r\n"
                                           "[news]\r\n") +
-                                  platform::toAnsi(QStringLiteral("題名@2024年4月1日 (月)=on")) + "\r\n");
-    EXPECT_EQ(ini.readString(QStringLiteral("NEWS"), QStringLiteral("題名@2024年4月1日 (月)")), QStringLiteral("on"));
+                                   platform::toAnsi(QStringLiteral("題名@2024年4月1日 (月)=on")) +
+                                   "\r\n");
+    EXPECT_EQ(ini.readString(QStringLiteral("NEWS"), QStringLiteral("題名@2024年4月1日 (月)")),
+              QStringLiteral("on"));
 }
 
 TEST_F(IniFileTest, Utf8FileWithByteOrderMarkStaysUtf8) {
-    writeBytes(path, "\xEF\xBB\xBF[config]\r\nname=" + QStringLiteral("ソラメク").toUtf8() + "\r\n");
+    writeBytes(path,
+               "\xEF\xBB\xBF[config]\r\nname=" + QStringLiteral("ソラメク").toUtf8() + "\r\n");
     IniFile ini(path);
-    EXPECT_EQ(ini.readString(QStringLiteral("config"), QStringLiteral("name")), QStringLiteral("ソラメク"));
-    ASSERT_TRUE(ini.writeString(QStringLiteral("config"), QStringLiteral("other"), QStringLiteral("①")));
+    EXPECT_EQ(ini.readString(QStringLiteral("config"), QStringLiteral("name")),
+              QStringLiteral("ソラメク"));
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("config"), QStringLiteral("other"), QStringLiteral("①")));
     const QByteArray bytes = readBytes(path);
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[config]"));
     EXPECT_TRUE(bytes.contains(QStringLiteral("other=①").toUtf8()));
@@ -98,13 +110,16 @@ TEST_F(IniFileTest, Utf8FileWithByteOrderMarkStaysUtf8) {
 
 TEST_F(IniFileTest, WritesCreateTheFileAndFailWithoutFolder) {
     IniFile ini(path);
-    ASSERT_TRUE(ini.writeString(QStringLiteral("config"), QStringLiteral("a"), QStringLiteral("1")));
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("config"), QStringLiteral("a"), QStringLiteral("1")));
     EXPECT_EQ(readBytes(path), QByteArray("[config]\r\na=1\r\n"));
     QString error;
-    EXPECT_FALSE(IniFile(world.root() + QStringLiteral("/no/such/dir/x.ini"))
-                     .writeString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"), &error));
+    EXPECT_FALSE(
+        IniFile(world.root() + QStringLiteral("/no/such/dir/x.ini"))
+            .writeString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"), &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(IniFile(QString()).writeString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_FALSE(IniFile(QString()).writeString(QStringLiteral("s"), QStringLiteral("k"),
+                                                QStringLiteral("v")));
 }
 
 TEST_F(IniFileTest, KilledWriterNeverLeavesAPartialFile) {
@@ -125,8 +140,11 @@ TEST_F(IniFileTest, KilledWriterNeverLeavesAPartialFile) {
         waitpid(child, nullptr, 0);
         const QByteArray now = readBytes(path);
         ASSERT_TRUE(now.startsWith(original)) << "round " << round;
-        EXPECT_TRUE(now.size() == original.size() || now.mid(original.size()).startsWith("[busy]\r\nn="));
+        EXPECT_TRUE(now.size() == original.size() ||
+                    now.mid(original.size()).startsWith("[busy]\r\nn="));
     }
     // No temporary files left beside it that a reader could mistake for settings.
-    EXPECT_TRUE(IniFile(path).readString(QStringLiteral("keep"), QStringLiteral("line1999")).startsWith(u'x'));
+    EXPECT_TRUE(IniFile(path)
+                    .readString(QStringLiteral("keep"), QStringLiteral("line1999"))
+                    .startsWith(u'x'));
 }

@@ -109,12 +109,14 @@ TEST_F(ProcessTest, MissingProgramGivesMinusOne) {
 TEST_F(ProcessTest, RunsInTheWorkingFolderWithTheShowState) {
     QDir().mkpath(world.drive() + QStringLiteral("/work dir"));
     ProcessRequest request;
-    request.arguments = {script(QStringLiteral("pwd.exe"), "pwd > out.txt; echo $SMK_SHOW_STATE >> out.txt\n")};
+    request.arguments = {
+        script(QStringLiteral("pwd.exe"), "pwd > out.txt; echo $SMK_SHOW_STATE >> out.txt\n")};
     request.workingFolder = QStringLiteral("C:\\work dir\\");
     request.showState = SwHide;
     ASSERT_EQ(runProcess(request), 0);
-    const QStringList out = QString::fromUtf8(readBytes(world.drive() + QStringLiteral("/work dir/out.txt")))
-                                .split(u'\n');
+    const QStringList out =
+        QString::fromUtf8(readBytes(world.drive() + QStringLiteral("/work dir/out.txt")))
+            .split(u'\n');
     EXPECT_EQ(QDir(out.value(0)).canonicalPath(),
               QDir(world.drive() + QStringLiteral("/work dir")).canonicalPath());
     EXPECT_EQ(out.value(1), QStringLiteral("0"));
@@ -141,14 +143,14 @@ TEST_F(ProcessTest, ShellOpenGoesToTheHandler) {
     });
     EXPECT_TRUE(shellOpen(QStringLiteral("https://example.jp/"), QString(), QStringLiteral("\\")));
     setShellOpenHandler({});
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("https://example.jp/"), QString(), QStringLiteral("\\")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("https://example.jp/"), QString(),
+                                 QStringLiteral("\\")}));
 }
 
 class FilesTest : public ::testing::Test {
 protected:
     TestWorld world;
     QString path(const QString& name) const { return world.root() + u'/' + name; }
-
 };
 
 TEST_F(FilesTest, CopyOverwritesAndReportsFailureClasses) {
@@ -157,12 +159,15 @@ TEST_F(FilesTest, CopyOverwritesAndReportsFailureClasses) {
     EXPECT_TRUE(copyFile(path(QStringLiteral("a")), path(QStringLiteral("b"))).ok());
     EXPECT_EQ(readBytes(path(QStringLiteral("b"))), QByteArray("new"));
 
-    EXPECT_EQ(copyFile(path(QStringLiteral("missing")), path(QStringLiteral("c"))).error, FileError::NotFound);
-    EXPECT_EQ(copyFile(path(QStringLiteral("a")), path(QStringLiteral("no/dir/c"))).error, FileError::NotFound);
+    EXPECT_EQ(copyFile(path(QStringLiteral("missing")), path(QStringLiteral("c"))).error,
+              FileError::NotFound);
+    EXPECT_EQ(copyFile(path(QStringLiteral("a")), path(QStringLiteral("no/dir/c"))).error,
+              FileError::NotFound);
     EXPECT_EQ(QDir(world.root()).entryList({QStringLiteral("*smkcopy*")}, QDir::Files).size(), 0);
 
     auto holder = startLockHolder(path(QStringLiteral("b")));
-    EXPECT_EQ(copyFile(path(QStringLiteral("a")), path(QStringLiteral("b"))).error, FileError::InUse);
+    EXPECT_EQ(copyFile(path(QStringLiteral("a")), path(QStringLiteral("b"))).error,
+              FileError::InUse);
     holder->kill();
     holder->waitForFinished();
 }
@@ -218,7 +223,8 @@ TEST_F(SingleInstanceTest, RestoreReachesTheRegisteredWindowInAnotherProcess) {
     int restored = 0;
     ASSERT_TRUE(registerWindowClass(QStringLiteral("TProbeForm"), [&] { ++restored; }));
     QProcess other;
-    other.start(QStringLiteral(SMK_TEST_HELPER), {QStringLiteral("restore"), QStringLiteral("TProbeForm")});
+    other.start(QStringLiteral(SMK_TEST_HELPER),
+                {QStringLiteral("restore"), QStringLiteral("TProbeForm")});
     ASSERT_TRUE(other.waitForStarted());
     QElapsedTimer timer;
     timer.start();

@@ -22,4 +22,6 @@ ScopedFakeUi::ScopedFakeUi() {
     setUiServices(std::move(fake));
 }
 
-ScopedFakeUi::~ScopedFakeUi() { setUiServices(nullptr); }
+ScopedFakeUi::~ScopedFakeUi() {
+    setUiServices(std::make_unique<FakeUiServices>());
+}

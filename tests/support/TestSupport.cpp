@@ -5,15 +5,15 @@
 #include "TextCodec.h"
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
-#include <QRegularExpression>
 
 namespace {
 const char* const worldVariables[] = {"SMK_HOME", "SMK_DRIVE_ROOT", "TEMP", "XDG_RUNTIME_DIR"};
@@ -49,7 +49,8 @@ TestWorld::~TestWorld() {
 }
 
 QStringList TestWorld::logLines(const QString& program) const {
-    const QString text = readAnsiFile(home() + QStringLiteral("/log/") + program + QStringLiteral(".log"));
+    const QString text =
+        readAnsiFile(home() + QStringLiteral("/log/") + program + QStringLiteral(".log"));
     QStringList lines = text.split(QStringLiteral("\r\n"));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
@@ -68,9 +69,13 @@ QByteArray readBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeAnsiFile(const QString& path, const QString& text) { writeBytes(path, platform::toAnsi(text)); }
+void writeAnsiFile(const QString& path, const QString& text) {
+    writeBytes(path, platform::toAnsi(text));
+}
 
-QString readAnsiFile(const QString& path) { return platform::fromAnsi(readBytes(path)); }
+QString readAnsiFile(const QString& path) {
+    return platform::fromAnsi(readBytes(path));
+}
 
 namespace {
 bool lockedByOther(const QString& path) {
@@ -87,7 +92,8 @@ std::unique_ptr<QProcess> startLockHolder(const QString& path) {
     auto holder = std::make_unique<QProcess>();
     // The sleeping process itself holds the lock, so killing it releases the lock.
     holder->start(QStringLiteral("sh"),
-                  {QStringLiteral("-c"), QStringLiteral("exec 9<>\"$0\" && flock -x 9 && exec sleep 60"), path});
+                  {QStringLiteral("-c"),
+                   QStringLiteral("exec 9<>\"$0\" && flock -x 9 && exec sleep 60"), path});
     holder->waitForStarted();
     QElapsedTimer timer;
     timer.start();

@@ -11,7 +11,8 @@ class QProcess;
 // A private world for one test: a home folder (SMK_HOME), a drive root (SMK_DRIVE_ROOT), a
 // temporary folder (TEMP) and the running program pretending to be `program` ("KOASMK",
 // "KOAUpdate", or any other name for a program without a version resource). Everything the
-// shared runtime holds (configuration store, main log) starts afresh, and is reset again at the end.
+// shared runtime holds (configuration store, main log) starts afresh, and is reset again at the
+// end.
 class TestWorld {
 public:
     explicit TestWorld(const QString& program = QStringLiteral("KOASMK"));
@@ -21,7 +22,9 @@ public:
 
     QString root() const { return m_dir.path(); }
     QString home() const { return m_dir.path() + QStringLiteral("/home"); }
-    QString drive(QChar letter = u'C') const { return m_dir.path() + QStringLiteral("/drives/") + letter; }
+    QString drive(QChar letter = u'C') const {
+        return m_dir.path() + QStringLiteral("/drives/") + letter;
+    }
     QString temp() const { return m_dir.path() + QStringLiteral("/tmp"); }
     QString programPath() const { return m_program; }
 

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and the demo need. Run as root.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ccache pkg-config
+    qt6-base-dev libqt6sql6-mysql
+    libcurl4-openssl-dev
+    libgtest-dev libgmock-dev
+    apache2 openssl
+    util-linux
+    fonts-ipafont-gothic
+    xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

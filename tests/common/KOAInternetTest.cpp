@@ -1,0 +1,99 @@
+#include "KOACommon.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <thread>
+
+class InternetTest : public ::testing::Test {
+protected:
+    TestWorld world;
+    QString base = qEnvironmentVariable("SMK_TEST_HTTPS_BASE");
+    QString badBase = qEnvironmentVariable("SMK_TEST_HTTPS_BAD_BASE");
+
+    void SetUp() override {
+        qputenv("SMK_CA_FILE", qgetenv("SMK_TEST_CA_FILE"));
+        qputenv("SMK_INTERNET_STATE", "1");
+        KOALogInit(llInfo);
+    }
+    void TearDown() override {
+        qunsetenv("SMK_CA_FILE");
+        qunsetenv("SMK_INTERNET_STATE");
+    }
+    QStringList retries() const { return world.logLines().filter(QStringLiteral("[WARN]")); }
+    QStringList tempFiles() const {
+        return QDir(world.temp()).entryList(QDir::Files | QDir::Hidden);
+    }
+};
+
+TEST_F(InternetTest, RobotsFileDecidesByItsFirstLine) {
+    const QString file = world.temp() + QStringLiteral("/robots-check");
+    struct {
+        QString url;
+        bool expected;
+    } cases[] = {
+        {base + QStringLiteral("/robots.txt"), true},
+        {base + QStringLiteral("/bom/robots.txt"), true},
+        {base + QStringLiteral("/html/robots.txt"), false},
+        {base + QStringLiteral("/empty/robots.txt"), false},
+        {base + QStringLiteral("/missing/robots.txt"), false},
+        {badBase + QStringLiteral("/robots.txt"), false}, // certificate from an unknown CA
+        {QStringLiteral("https://localhost:1/robots.txt"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KOACheckRobots(c.url, file), c.expected) << c.url.toStdString();
+    EXPECT_FALSE(KOACheckRobots(base + QStringLiteral("/robots.txt"),
+                                world.root() + QStringLiteral("/no/dir/f")));
+}
+
+TEST_F(InternetTest, ReachableOnTheFirstAttempt) {
+    KOASetConfigValue(QStringLiteral("config"), QStringLiteral("robots"),
+                      base + QStringLiteral("/robots.txt"));
+    EXPECT_TRUE(KOAIsInternet());
+    EXPECT_TRUE(retries().isEmpty());
+    EXPECT_TRUE(tempFiles().isEmpty());
+}
+
+TEST_F(InternetTest, UnreachableAfterFourAttemptsWithThreeRetryEntries) {
+    KOASetConfigValue(QStringLiteral("config"), QStringLiteral("robots"),
+                      base + QStringLiteral("/html/robots.txt"));
+    EXPECT_FALSE(KOAIsInternet());
+    const QStringList warn = retries();
+    ASSERT_EQ(warn.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(warn[i].endsWith(
+            QStringLiteral("[WARN]  インターネット接続確認リトライ(%1回目)").arg(i + 1)));
+    EXPECT_TRUE(tempFiles().isEmpty());
+}
+
+TEST_F(InternetTest, NoConnectionAtAllAlsoRetries) {
+    qputenv("SMK_INTERNET_STATE", "0");
+    KOASetConfigValue(QStringLiteral("config"), QStringLiteral("robots"),
+                      base + QStringLiteral("/robots.txt"));
+    EXPECT_FALSE(KOAIsInternet());
+    EXPECT_EQ(retries().size(), 3);
+}
+
+TEST_F(InternetTest, SecondAttemptSucceedsAfterOneRetry) {
+    // The first attempt finds no temporary folder; it appears before the second.
+    const QString temp = world.temp();
+    QDir(temp).removeRecursively();
+    KOASetConfigValue(QStringLiteral("config"), QStringLiteral("robots"),
+                      base + QStringLiteral("/robots.txt"));
+    bool result = false;
+    // KOAIsInternet blocks without serving events, so make the folder from another thread.
+    std::thread maker([&] {
+        QThread::msleep(300);
+        QDir().mkpath(temp);
+    });
+    result = KOAIsInternet();
+    maker.join();
+    EXPECT_TRUE(result);
+    const QStringList warn = retries();
+    ASSERT_EQ(warn.size(), 1);
+    EXPECT_TRUE(warn[0].endsWith(QStringLiteral("インターネット接続確認リトライ(1回目)")));
+    EXPECT_EQ(world.logLines().filter(QStringLiteral("[ERROR]  except@KOAIsInternet")).size(), 1);
+    EXPECT_TRUE(tempFiles().isEmpty());
+}

@@ -1,0 +1,50 @@
+#include "TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the launcher program in the test's world.
+std::unique_ptr<QProcess> startLauncher(const TestWorld& world) {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SMK_HOME"), world.home());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.root() + QStringLiteral("/run"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process->setProcessEnvironment(env);
+    process->start(QStringLiteral(SMK_LAUNCHER), {});
+    process->waitForStarted();
+    return process;
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 20000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QThread::msleep(50);
+    return done();
+}
+
+} // namespace
+
+TEST(LauncherStart, SecondStartEndsAtOnceAndWritesNothing) {
+    TestWorld world;
+    auto first = startLauncher(world);
+    ASSERT_TRUE(waitFor([&] { return world.logLines().size() >= 2; }));
+    const QStringList lines = world.logLines();
+    EXPECT_EQ(lines[0], QString(60, u'-'));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("[NONE]  KOASMK 2.0.1.1 ログモード: INFO")));
+
+    auto second = startLauncher(world);
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(world.logLines(), lines);
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    first->terminate();
+    first->waitForFinished(10000);
+}
