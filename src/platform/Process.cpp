@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -117,6 +118,13 @@ int runProcess(const ProcessRequest& request) {
         folder = QFile::encodeName(mapPath(request.workingFolder));
         posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
     }
+    const QByteArray input = QFile::encodeName(mapPath(request.standardInputFile));
+    const QByteArray errors = QFile::encodeName(mapPath(request.standardErrorFile));
+    if (!request.standardInputFile.isEmpty())
+        posix_spawn_file_actions_addopen(&actions, 0, input.constData(), O_RDONLY, 0);
+    if (!request.standardErrorFile.isEmpty())
+        posix_spawn_file_actions_addopen(&actions, 2, errors.constData(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     // Children start with default signal handling whatever the parent set up.

@@ -1,5 +1,6 @@
 #include "ServiceControl.h"
 
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 
@@ -43,10 +44,10 @@ public:
         return ServiceStopped;
     }
 
-    bool start(const QString& service, QString* error) override {
+    bool start(const QString& service, QString* error, const std::function<void()>&) override {
         return control(QStringLiteral("start"), service, error);
     }
-    bool stop(const QString& service, QString* error) override {
+    bool stop(const QString& service, QString* error, const std::function<void()>&) override {
         return control(QStringLiteral("stop"), service, error);
     }
 
@@ -87,8 +88,13 @@ std::unique_ptr<ServiceControl> makeSystemdServiceControl() {
 }
 
 ServiceControl& serviceControl() {
-    if (!current())
-        current() = makeSystemdServiceControl();
+    if (!current()) {
+        const QString chosen = qEnvironmentVariable("SMK_SERVICE_MANAGER");
+        const bool systemd = chosen.isEmpty()
+                                 ? QFileInfo::exists(QStringLiteral("/run/systemd/system"))
+                                 : chosen == u"systemd";
+        current() = systemd ? makeSystemdServiceControl() : makeSupervisedServiceControl();
+    }
     return *current();
 }
 

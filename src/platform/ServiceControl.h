@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,16 +26,28 @@ public:
     // The service's state; nullopt when no such service is installed.
     virtual std::optional<int> queryState(const QString& service) = 0;
     // Asks the service to start or stop, like "net start/stop": returns when the request has been
-    // carried out or has failed.
-    virtual bool start(const QString& service, QString* error) = 0;
-    virtual bool stop(const QString& service, QString* error) = 0;
+    // carried out or has failed, calling `pump` while it waits.
+    virtual bool start(const QString& service, QString* error,
+                       const std::function<void()>& pump = {}) = 0;
+    virtual bool stop(const QString& service, QString* error,
+                      const std::function<void()>& pump = {}) = 0;
 };
 
-// The back end in use: systemd unless one was set.
+// The back end in use: the one set, else SMK_SERVICE_MANAGER ("systemd" or "supervised"), else
+// systemd where it runs and the supervised one elsewhere.
 ServiceControl& serviceControl();
 void setServiceControl(std::unique_ptr<ServiceControl> backEnd);
 
 // Units are the service names in lower case ("MariaDB" -> mariadb.service).
 std::unique_ptr<ServiceControl> makeSystemdServiceControl();
+
+// Services run as local processes under our own supervision, for machines without a service
+// manager (the demo, the tests). It knows one service, "MariaDB": the server installed in the
+// folder "C:\Program Files (x86)\MariaDB 10.4" when "C:\Program Files (x86)" exists, else
+// "C:\Program Files\MariaDB 10.4", run as `mariadbd --defaults-file=<folder>\data\my.ini`. It
+// exists when that my.ini does; it runs while the process lives, and counts as started once it
+// accepts connections on the [mysqld] port. Its process id and log live beside my.ini
+// (MariaDB.service, MariaDB.service.log).
+std::unique_ptr<ServiceControl> makeSupervisedServiceControl();
 
 } // namespace platform

@@ -235,8 +235,8 @@ public:
     std::optional<int> queryState(const QString& name) override {
         return name == u"MariaDB" ? state : std::nullopt;
     }
-    bool start(const QString&, QString*) override { return false; }
-    bool stop(const QString&, QString*) override { return false; }
+    bool start(const QString&, QString*, const std::function<void()>&) override { return false; }
+    bool stop(const QString&, QString*, const std::function<void()>&) override { return false; }
 };
 } // namespace
 

@@ -1,0 +1,233 @@
+#include "DBCom.h"
+
+#include "DBConnect.h"
+#include "FuncCommon.h"
+#include "KOACommon.h"
+#include "SmkException.h"
+#include "UiServices.h"
+
+TFTDBCom* FTDBCom = nullptr;
+
+namespace {
+
+// Closes the query, and unbinds it when asked, on every way out.
+struct CloseOnExit {
+    TDBQuery& q;
+    bool unbind = false;
+    ~CloseOnExit() {
+        q.close();
+        if (unbind)
+            q.setConnection(nullptr);
+    }
+};
+
+} // namespace
+
+QString QuoteIdent(const QString& name) {
+    return u'`' + QString(name).replace(u'`', QStringLiteral("``")) + u'`';
+}
+
+QString QuoteText(const QString& text) {
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + escaped + u'\'';
+}
+
+QString QuoteLikeText(const QString& text) {
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\\\\\"))
+        .replace(u'\'', QStringLiteral("\\'"))
+        .replace(u'_', QStringLiteral("\\_"))
+        .replace(u'%', QStringLiteral("\\%"));
+    return u'\'' + escaped + u'\'';
+}
+
+QString SupportPassword() {
+    return KOAGetConfigValue(QStringLiteral("db"), QStringLiteral("supportPassword"),
+                             QStringLiteral("kelvani2093"));
+}
+
+TFTDBCom::TFTDBCom()
+    : ComQry(FTDBConnect ? &FTDBConnect->FMainCon : nullptr),
+      OnshiQry(FTDBConnect ? &FTDBConnect->FOnshiCon : nullptr) {}
+
+void TFTDBCom::runGeneral(TDBConnection& con, const QStringList& sql, bool select,
+                          const QList<QPair<QString, QVariant>>& params,
+                          const std::function<void(TDBQuery&)>& read) {
+    GeneralQry.filtered = false;
+    GeneralQry.close();
+    GeneralQry.clearSql();
+    GeneralQry.setConnection(&con);
+    for (const QString& line : sql)
+        GeneralQry.addSql(line);
+    for (const auto& [name, value] : params)
+        GeneralQry.paramByName(name).setValue(value);
+    CloseOnExit guard{GeneralQry, true};
+    if (select) {
+        GeneralQry.open();
+        if (read)
+            read(GeneralQry);
+    } else {
+        GeneralQry.execSql();
+    }
+}
+
+bool TFTDBCom::isExistsDatabase(TDBConnection& con, const QString& dbName) {
+    bool found = false;
+    runGeneral(con, {QStringLiteral("SHOW DATABASES LIKE ") + QuoteLikeText(dbName)}, true, {},
+               [&](TDBQuery& q) { found = q.recordCount() > 0; });
+    return found;
+}
+
+bool TFTDBCom::isExistsTable(TDBConnection& con, const QString& tableName) {
+    bool found = false;
+    runGeneral(con, {QStringLiteral("SHOW TABLES LIKE ") + QuoteLikeText(tableName)}, true, {},
+               [&](TDBQuery& q) { found = q.recordCount() > 0; });
+    return found;
+}
+
+bool TFTDBCom::IsExistsTableColumn(TDBConnection& con, const QString& dbName,
+                                   const QString& tableName, const QString& columnName) {
+    int count = 0;
+    runGeneral(con,
+               {QStringLiteral("SELECT COUNT(*) AS CNT FROM information_schema.columns "),
+                QStringLiteral("  WHERE (table_schema = :P_table_schema) AND (table_name = "
+                               ":P_table_name) AND (COLUMN_NAME = :P_COLUMN_NAME) LIMIT 1")},
+               true,
+               {{QStringLiteral("P_table_schema"), dbName},
+                {QStringLiteral("P_table_name"), tableName},
+                {QStringLiteral("P_COLUMN_NAME"), columnName}},
+               [&](TDBQuery& q) { count = q.fieldByName(QStringLiteral("CNT")).asInteger(); });
+    return count > 0;
+}
+
+bool TFTDBCom::SelectDatabase(TDBConnection& con, const QString& dbName) {
+    try {
+        runGeneral(con, {QStringLiteral("USE ") + QuoteIdent(dbName) + u';'}, false);
+        return true;
+    } catch (const std::exception& e) {
+        comWriteLogException(clError, QStringLiteral("except@SelectDatabase"), e);
+        uiServices().messageBox(UiServices::Box::Error, systemErrorText(e));
+        return false;
+    }
+}
+
+bool TFTDBCom::CreateRevezorUser(TDBConnection& con) {
+    try {
+        // Both accounts serve this workstation only: local hosts, never any host.
+        static const char* const hosts[] = {"localhost", "127.0.0.1", "::1"};
+        QString batch;
+        const auto account = [&](const QString& user, const QString& password) {
+            batch += QStringLiteral("DROP USER IF EXISTS %1@'%';\r\n").arg(QuoteIdent(user));
+            for (const char* host : hosts) {
+                const QString who = QuoteIdent(user) + u'@' + QuoteText(QString::fromLatin1(host));
+                batch += QStringLiteral("DROP USER IF EXISTS %1;\r\n").arg(who);
+                batch += QStringLiteral("CREATE USER %1 identified by %2;\r\n")
+                             .arg(who, QuoteText(password));
+                batch += QStringLiteral("GRANT ALL on *.* to %1;\r\n").arg(who);
+            }
+        };
+        account(QString::fromLatin1(DB_USER_NAME), DBPassword());
+        account(QStringLiteral("support1"), SupportPassword());
+        runGeneral(con, {batch}, false);
+        return true;
+    } catch (const std::exception& e) {
+        comWriteLogException(clError, QStringLiteral("except@CreateRevezorUser"), e);
+        uiServices().messageBox(UiServices::Box::Error, systemErrorText(e));
+        return false;
+    }
+}
+
+void TFTDBCom::DropTable(TDBConnection& con, const QString& tableName) {
+    runGeneral(con, {QStringLiteral("DROP TABLE IF EXISTS  ") + QuoteIdent(tableName)}, false);
+}
+
+QString TFTDBCom::SQLCreateDatabase(const QString& dbName) const {
+    return QStringLiteral("CREATE DATABASE %1 /*!40100 COLLATE 'utf8_general_ci' */;")
+        .arg(QuoteIdent(dbName));
+}
+
+QString TFTDBCom::SQLDropDatabase(const QString& dbName) const {
+    return QStringLiteral("DROP DATABASE IF EXISTS %1;").arg(QuoteIdent(dbName));
+}
+
+QString TFTDBCom::SQLLoadInFile(const QString& dbName, const QString& filePath,
+                                const QString& tableName) const {
+    QString path = QString(filePath).replace(u'\\', u'/');
+    path.replace(u'"', QStringLiteral("\\\""));
+    return QStringLiteral("load data local infile \"%1\" into table %2.%3 fields terminated by ',' "
+                          "optionally enclosed by '\"'")
+               .arg(path, QuoteIdent(dbName), QuoteIdent(tableName)) +
+           QStringLiteral(" LINES TERMINATED BY '\\r\\n';");
+}
+
+void TFTDBCom::setQuery(TDBQuery& qry, const QString& sql) {
+    qry.filtered = false;
+    qry.close();
+    qry.clearSql();
+    qry.addSql(sql);
+}
+
+void TFTDBCom::PrepareAppend(TDBQuery& qry, const QString& tableName) {
+    setQuery(qry, QStringLiteral("SELECT * FROM  ") + QuoteIdent(tableName) +
+                      QStringLiteral("  WHERE FALSE "));
+    qry.updateTableName = tableName;
+}
+
+void TFTDBCom::TableEmptyData(TDBQuery& qry, const QString& tableName) {
+    PrepareAppend(qry, tableName);
+}
+
+void TFTDBCom::SelAnyTableData(TDBQuery& qry, const QString& databaseName, const QString& tableName,
+                               const QString& recNoName) {
+    setQuery(qry, QStringLiteral("SELECT * FROM %1.%2 ")
+                          .arg(QuoteIdent(databaseName), QuoteIdent(tableName)) +
+                      QStringLiteral("  ORDER BY %1 ").arg(QuoteIdent(recNoName)));
+}
+
+void TFTDBCom::SelHokenCODE(TDBQuery& qry, const QString& hoCode) {
+    setQuery(qry, QStringLiteral("SELECT * FROM HOKENSYA "));
+    qry.addSql(QStringLiteral("  WHERE HO_CODE = :HO_CODE "));
+    qry.addSql(QStringLiteral("  ORDER BY HO_REC_NO "));
+    qry.paramByName(QStringLiteral("HO_CODE")).setValue(hoCode);
+}
+
+int TFTDBCom::GetLastHokenSirial() {
+    setQuery(ComQry, QStringLiteral("SELECT MAX(HO_SIRIAL) AS MAX_HO_SIRIAL FROM HOKENSYA "));
+    CloseOnExit guard{ComQry};
+    ComQry.open();
+    return ComQry.fieldByName(QStringLiteral("MAX_HO_SIRIAL")).asInteger();
+}
+
+void TFTDBCom::readLastVersionInfo(const QString& jhkbn,
+                                   const std::function<void(TDBQuery&)>& read) {
+    setQuery(ComQry, QStringLiteral("SELECT * FROM VERSIONINFO "));
+    ComQry.addSql(QStringLiteral("  WHERE (SYSTEM = :SYSTEM) "));
+    ComQry.addSql(QStringLiteral("  ORDER BY REC_NO DESC LIMIT 1 "));
+    ComQry.paramByName(QStringLiteral("SYSTEM")).setValue(jhkbn);
+    CloseOnExit guard{ComQry};
+    ComQry.open();
+    read(ComQry);
+}
+
+bool TFTDBCom::ChkLastVersionInfo(const QString& jhkbn) {
+    bool ok = false;
+    readLastVersionInfo(jhkbn, [&](TDBQuery& q) {
+        ok = q.recordCount() > 0 && q.fieldByName(QStringLiteral("V_FAIL")).asString().isEmpty();
+    });
+    return ok;
+}
+
+bool TFTDBCom::ChkExeAndDataVersion(const QString& jhkbn) {
+    bool ok = false;
+    readLastVersionInfo(jhkbn, [&](TDBQuery& q) {
+        if (q.recordCount() == 0)
+            return;
+        const QString program =
+            GetRevezorPath() +
+            (jhkbn == u"J" ? QStringLiteral("\\SJMAIN.exe") : QStringLiteral("\\HRKMAIN.exe"));
+        ok = q.fieldByName(QStringLiteral("VERSION")).asString() ==
+             GetFileVersionString(program, veProductVersion);
+    });
+    return ok;
+}

@@ -1,0 +1,135 @@
+#include "DBConnection.h"
+
+#include "SmkException.h"
+
+#include <QApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+
+namespace {
+
+std::atomic<int> nextId{0};
+
+// The busy pointer while the client library connects.
+class WaitCursor {
+public:
+    WaitCursor() : m_active(qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (m_active)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor() {
+        if (m_active)
+            QApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool m_active;
+};
+
+} // namespace
+
+QString dbErrorText(const QSqlError& error) {
+    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    if (!error.nativeErrorCode().isEmpty())
+        text = QStringLiteral("[%1] ").arg(error.nativeErrorCode()) + text;
+    return text;
+}
+
+SmkException databaseError(const QString& message) {
+    return SmkException(QStringLiteral("EDatabaseError"), message, QStringLiteral("DB"));
+}
+
+TDBConnection::TDBConnection(const QString& name, bool emptyStringsAsNull,
+                             const QString& characterSet)
+    : m_name(name), m_qtName(QStringLiteral("smk-%1-%2").arg(name).arg(nextId++)),
+      m_emptyAsNull(emptyStringsAsNull), m_characterSet(characterSet) {
+    QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_qtName);
+}
+
+TDBConnection::~TDBConnection() {
+    close();
+    QSqlDatabase::removeDatabase(m_qtName);
+}
+
+QSqlDatabase TDBConnection::qtDatabase() const {
+    return QSqlDatabase::database(m_qtName, false);
+}
+
+QString TDBConnection::param(const QString& name) const {
+    for (const QString& p : params) {
+        if (p.section(u'=', 0, 0).compare(name, Qt::CaseInsensitive) == 0)
+            return p.section(u'=', 1);
+    }
+    return {};
+}
+
+void TDBConnection::setParam(const QString& name, const QString& value) {
+    for (QString& p : params) {
+        if (p.section(u'=', 0, 0).compare(name, Qt::CaseInsensitive) == 0) {
+            p = name + u'=' + value;
+            return;
+        }
+    }
+    params << name + u'=' + value;
+}
+
+bool TDBConnection::connected() const {
+    return qtDatabase().isOpen();
+}
+
+void TDBConnection::open() {
+    close();
+    WaitCursor busy;
+    QSqlDatabase db = qtDatabase();
+    db.setHostName(QStringLiteral("127.0.0.1"));
+    bool ok = false;
+    const int port = param(QStringLiteral("port")).toInt(&ok);
+    db.setPort(ok ? port : -1);
+    db.setDatabaseName(database);
+    db.setUserName(userName);
+    db.setPassword(password);
+    // Bounded waits: a server that does not answer must not hang the program.
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=600;"
+                                        "MYSQL_OPT_WRITE_TIMEOUT=600"));
+    if (!db.open())
+        throw databaseError(dbErrorText(db.lastError()));
+}
+
+void TDBConnection::close() {
+    QSqlDatabase db = qtDatabase();
+    if (db.isOpen() && m_inTransaction)
+        db.rollback();
+    m_inTransaction = false;
+    db.close();
+}
+
+void TDBConnection::ensureOpen() {
+    if (!connected())
+        open();
+}
+
+void TDBConnection::startTransaction() {
+    if (m_inTransaction)
+        return;
+    ensureOpen();
+    if (!qtDatabase().transaction())
+        throw databaseError(dbErrorText(qtDatabase().lastError()));
+    m_inTransaction = true;
+}
+
+void TDBConnection::commit() {
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    if (!qtDatabase().commit())
+        throw databaseError(dbErrorText(qtDatabase().lastError()));
+}
+
+void TDBConnection::rollback() {
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    if (!qtDatabase().rollback())
+        throw databaseError(dbErrorText(qtDatabase().lastError()));
+}

@@ -1,0 +1,321 @@
+#include "DBFuncCommon.h"
+
+#include "AppInfo.h"
+#include "DBConnect.h"
+#include "DrivePath.h"
+#include "Files.h"
+#include "FuncCommon.h"
+#include "IniFile.h"
+#include "KOACommon.h"
+#include "Process.h"
+#include "ServiceControl.h"
+#include "SmkException.h"
+#include "UiServices.h"
+
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QThread>
+
+namespace {
+
+const QString serviceName = QStringLiteral("MariaDB");
+int pollIntervalMs = 500;
+
+// The wait box, closed on every way out of the routine that opened it.
+class WaitBox {
+public:
+    WaitBox(bool show, const QString& text) : m_shown(show) {
+        if (m_shown)
+            uiServices().showWaitBox(text);
+    }
+    ~WaitBox() {
+        if (m_shown)
+            uiServices().hideWaitBox();
+    }
+    WaitBox(const WaitBox&) = delete;
+    WaitBox& operator=(const WaitBox&) = delete;
+
+private:
+    bool m_shown;
+};
+
+QString myIniPath() {
+    return GetMariaDBPath() + QStringLiteral("\\data\\my.ini");
+}
+
+void pumpEvents() {
+    uiServices().processEvents();
+}
+
+// A value of a client option file.
+QString optionValue(const QString& value) {
+    QString escaped = value;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return u'"' + escaped + u'"';
+}
+
+} // namespace
+
+void SetServicePollIntervalForTests(int milliseconds) {
+    pollIntervalMs = milliseconds;
+}
+
+QString GetMariaDBPath() {
+    return IsProgramFilesX86() ? QStringLiteral("C:\\Program Files (x86)\\MariaDB 10.4")
+                               : QStringLiteral("C:\\Program Files\\MariaDB 10.4");
+}
+
+QString GetBdeDatabaseName(const QString& practitionerNumber) {
+    bool ok = false;
+    int number = practitionerNumber.trimmed().toInt(&ok);
+    if (!ok)
+        number = -1;
+    if (number == 1)
+        return QStringLiteral("jdata");
+    return QStringLiteral("jdata") + QString::asprintf("%.2d", number);
+}
+
+bool ExecDBServiceCommand(const QString& command) {
+    platform::ServiceControl& services = platform::serviceControl();
+    QString error;
+    if (command == u"START")
+        return services.start(serviceName, &error, pumpEvents);
+    if (command == u"STOP")
+        return services.stop(serviceName, &error, pumpEvents);
+    return false;
+}
+
+bool IfStopToStartDB(QString& errMsg, bool showWait) {
+    errMsg.clear();
+    const QString tag = QStringLiteral("＜DBFuncCommon.IfStopToStartDB＞");
+    auto failed = [&](const QString& reason) {
+        errMsg = reason;
+        comWriteLog(clError, {tag + errMsg});
+        return false;
+    };
+    bool exists = false;
+    int state = 0;
+    if (!GetServiceState(serviceName, exists, state))
+        return failed(QStringLiteral("DBサービスの取得に失敗しました。"));
+    if (!exists)
+        return failed(QStringLiteral("DBサービスが存在しません。"));
+    if (state == platform::ServiceRunning)
+        return true;
+
+    comWriteLog(
+        clDetail,
+        {tag + QStringLiteral("DBサービスが起動していないため、起動します(%1)").arg(state)});
+    WaitBox box(showWait, QStringLiteral("DBサービスを起動しています。しばらくお待ちください。"));
+    if (state == platform::ServiceStartPending) {
+        for (int poll = 0; poll < 120; ++poll) {
+            QThread::msleep(static_cast<unsigned long>(pollIntervalMs));
+            if (!GetServiceState(serviceName, exists, state))
+                return failed(QStringLiteral("DBサービスの取得に失敗しました。"));
+            if (state == platform::ServiceRunning)
+                return true;
+            if (state == platform::ServiceStopped)
+                return failed(QStringLiteral("DBサービスが起動しませんでした。(%1)").arg(state));
+        }
+        return failed(QStringLiteral("DBサービス起動タイムアウトしました。(%1)").arg(state));
+    }
+    if (state == platform::ServiceStopped) {
+        if (ExecDBServiceCommand(QStringLiteral("START")))
+            return true;
+        return failed(QStringLiteral("DBサービス起動エラーです。"));
+    }
+    return failed(QStringLiteral("DBサービス状態が不正です(%1)").arg(state));
+}
+
+bool IfStartToStropDB(QString& errMsg, bool showWait) {
+    errMsg.clear();
+    const QString tag = QStringLiteral("＜DBFuncCommon.IfStartToStropDB＞");
+    auto failed = [&](const QString& reason) {
+        errMsg = reason;
+        comWriteLog(clError, {tag + errMsg});
+        return false;
+    };
+    bool exists = false;
+    int state = 0;
+    if (!GetServiceState(serviceName, exists, state))
+        return failed(QStringLiteral("DBサービスの取得に失敗しました。"));
+    if (!exists) {
+        comWriteLog(clDetail,
+                    {tag + QStringLiteral("DBサービスが存在しないため、処理を終了します")});
+        return true;
+    }
+    if (state == platform::ServiceStopped) {
+        comWriteLog(clDetail,
+                    {tag + QStringLiteral("DBサービスが停止しているため、処理を終了します")});
+        return true;
+    }
+
+    comWriteLog(
+        clDetail,
+        {tag + QStringLiteral("DBサービスが停止していないため、停止します(%1)").arg(state)});
+    WaitBox box(showWait, QStringLiteral("DBサービスを停止しています。しばらくお待ちください。"));
+    if (state == platform::ServiceStartPending) {
+        int poll = 0;
+        for (; poll < 120; ++poll) {
+            QThread::msleep(static_cast<unsigned long>(pollIntervalMs));
+            if (!GetServiceState(serviceName, exists, state))
+                return failed(QStringLiteral("DBサービスの取得に失敗しました。"));
+            if (state == platform::ServiceRunning || state == platform::ServiceStopped)
+                break;
+        }
+        if (poll == 120)
+            comWriteLog(
+                clError,
+                {tag + QStringLiteral("DBサービス起動タイムアウトしました。(%1)").arg(state)});
+    }
+    if (state != platform::ServiceStopped && !ExecDBServiceCommand(QStringLiteral("STOP")))
+        return failed(QStringLiteral("DBサービス停止エラーです。"));
+    return true;
+}
+
+bool SetInteractiveTimeout(QString& errMsg, bool showWait) {
+    errMsg.clear();
+    const QString tag = QStringLiteral("＜DBFuncCommon.SetInteractiveTimeout＞");
+    const QString required = QStringLiteral("604800");
+    try {
+        const QString ini = myIniPath();
+        if (IniFile(ini).readString(QStringLiteral("mysqld"),
+                                    QStringLiteral("interactive_timeout")) == required)
+            return true;
+
+        comWriteLog(clDetail, {tag + QStringLiteral("DBタイムアウト値を変更します。")});
+        WaitBox box(showWait,
+                    QStringLiteral("DBタイムアウト値を変更しています。しばらくお待ちください。"));
+        QString stopMsg;
+        if (!IfStartToStropDB(stopMsg, false)) {
+            errMsg =
+                QStringLiteral("DBタイムアウト値の変更に失敗しました。(DBサービス停止失敗)\r\n\r\n"
+                               "詳細：") +
+                stopMsg;
+            comWriteLog(clError, {tag + errMsg});
+            return false;
+        }
+        bool written = false;
+        // The server is started again whatever happened to the file.
+        try {
+            written = comWriteIniFile(ini, QStringLiteral("mysqld"),
+                                      QStringLiteral("interactive_timeout"), required);
+            if (!written) {
+                errMsg = QStringLiteral("DBタイムアウト値の変更に失敗しました。(My.ini設定失敗)");
+                comWriteLog(clError, {tag + errMsg});
+            }
+        } catch (...) {
+            QString startMsg;
+            IfStopToStartDB(startMsg, false);
+            throw;
+        }
+        QString startMsg;
+        const bool restarted = IfStopToStartDB(startMsg, false);
+        if (!restarted) {
+            if (!errMsg.isEmpty())
+                errMsg += QStringLiteral("\r\n\r\n");
+            errMsg +=
+                QStringLiteral("DBタイムアウト値の変更に失敗しました。(DBサービス開始失敗)\r\n\r\n"
+                               "詳細：") +
+                startMsg;
+            comWriteLog(clError, {tag + errMsg});
+        }
+        return written && restarted;
+    } catch (const std::exception& e) {
+        comWriteLogException(clError, QStringLiteral("except@SetInteractiveTimeout"), e);
+        errMsg = QStringLiteral(
+                     "DBタイムアウト値の変更に失敗しました。\r\n\r\n詳細：システムエラー発生\r\n") +
+                 exceptionTypeName(e) + QStringLiteral("\r\n") + exceptionMessage(e);
+        return false;
+    }
+}
+
+bool ExecSQLFile(const QString& folder, const QStringList& files, const QString& databaseName) {
+    const QString errorLog = folder + QStringLiteral("\\MSQLError.log");
+    platform::deleteFile(errorLog);
+
+    // The account goes to the client in an option file only its owner can read, never on its
+    // command line; the file is removed when the run ends.
+    QTemporaryFile options(
+        KOAPathJoin(platform::tempFolder(), QStringLiteral("smkclientXXXXXX.cnf")));
+    if (!options.open())
+        return false;
+    const TDBConnection& main = FTDBConnect->FMainCon;
+    options.write(QStringLiteral("[client]\nuser=%1\npassword=%2\nhost=127.0.0.1\nport=%3\n")
+                      .arg(optionValue(main.userName), optionValue(main.password))
+                      .arg(FTDBConnect->FPortNo)
+                      .toUtf8());
+    options.close();
+
+    const QString client = GetMariaDBPath() + QStringLiteral("\\bin\\mysql.exe");
+    int exitCode = 0;
+    for (const QString& file : files) {
+        const QString name = QString(file).replace(u'\\', u'/').section(u'/', -1);
+        QString database;
+        if (name.startsWith(QStringLiteral("ezr_")))
+            database = FTDBConnect->FEZRCon.database;
+        else if (name.startsWith(QStringLiteral("jhk_")))
+            database = FTDBConnect->FJHKCon.database;
+        else
+            database = databaseName.isEmpty() ? main.database : databaseName;
+
+        platform::ProcessRequest request;
+        request.arguments = {client, QStringLiteral("--defaults-extra-file=") + options.fileName(),
+                             QStringLiteral("--default-character-set=utf8mb4")};
+        if (!database.isEmpty())
+            request.arguments << QStringLiteral("--database=") + database;
+        request.showState = platform::SwHide;
+        request.standardInputFile = folder + u'\\' + name;
+        request.standardErrorFile = errorLog;
+        request.pumpEvents = pumpEvents;
+        exitCode = platform::runProcess(request);
+        if (exitCode == -1)
+            return false;
+    }
+    if (GetFileSizeOf(errorLog) > 0)
+        exitCode = 999;
+    return exitCode == 0;
+}
+
+bool IsDBConverted(const QString& databaseName) {
+    return QFileInfo::exists(platform::mapPath(
+        GetRevezorInstallPath() + QStringLiteral("\\DBJob\\Keep\\KoaEndConv") + databaseName));
+}
+
+void SetFieldStrOrNull(TDBField field, const QString& text) {
+    if (text.isEmpty())
+        field.clear();
+    else
+        field.setAsString(text);
+}
+
+void SetFieldIntOrNull(TDBField field, const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (ok)
+        field.setAsInteger(value);
+    else
+        field.clear();
+}
+
+void SetParamStrOrNull(TDBParam& param, const QString& text) {
+    if (text.isEmpty())
+        param.setNull(QMetaType::QString);
+    else
+        param.setValue(text);
+}
+
+void SetParamDateOrNull(TDBParam& param, const QDateTime& date) {
+    if (!date.isValid())
+        param.setNull(QMetaType::QDateTime);
+    else
+        param.setValue(date);
+}
+
+void SetParamStrOrNoData(TDBParam& param, const QString& text, int index) {
+    param.dataType = QMetaType::QString;
+    param.setValueAt(index, text == QString::fromUtf8(NO_DATA) ? QVariant() : QVariant(text));
+}
+
+QString GetFieldStrOrNoData(TDBField field) {
+    return field.isNull() ? QString::fromUtf8(NO_DATA) : field.asString();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "DBQuery.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Routines around the local database server: its folder, the practitioners' database names,
+// the service (start, stop, interactive time-out), SQL script files run by the server's
+// command-line client, the migration marker, and helpers for fields and parameters.
+
+// The server's installation folder, without trailing "\".
+QString GetMariaDBPath();
+// "jdata" for practitioner 1, else "jdata" and the number in at least two digits.
+QString GetBdeDatabaseName(const QString& practitionerNumber);
+
+bool ExecDBServiceCommand(const QString& command);
+bool IfStopToStartDB(QString& errMsg, bool showWait);
+bool IfStartToStropDB(QString& errMsg, bool showWait);
+bool SetInteractiveTimeout(QString& errMsg, bool showWait);
+bool ExecSQLFile(const QString& folder, const QStringList& files, const QString& databaseName);
+bool IsDBConverted(const QString& databaseName);
+
+// Tests only: the pause between two service-state polls (500 ms).
+void SetServicePollIntervalForTests(int milliseconds);
+
+// The text that stands for an absent value in practice-data records.
+inline constexpr char NO_DATA[] = "データなしKoamura";
+
+void SetFieldStrOrNull(TDBField field, const QString& text);
+void SetFieldIntOrNull(TDBField field, const QString& text);
+void SetParamStrOrNull(TDBParam& param, const QString& text);
+// A null date-time stands for 0.
+void SetParamDateOrNull(TDBParam& param, const QDateTime& date);
+void SetParamStrOrNoData(TDBParam& param, const QString& text, int index);
+QString GetFieldStrOrNoData(TDBField field);
