@@ -56,17 +56,26 @@ int serverPort(const QString& iniPath) {
     return 3306;
 }
 
-bool processAlive(qint64 pid) {
+enum class Process { Gone, Other, Server };
+
+// Whether `pid` is our server. Right after the start it may still be the starter (not yet the
+// server program); later, a live process of another name is a recycled pid.
+Process processOf(qint64 pid) {
     if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0)
-        return false;
+        return Process::Gone;
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
-        return false;
+        return Process::Gone;
     const QByteArray text = stat.readAll();
+    const qsizetype open = text.indexOf('(');
     const qsizetype close = text.lastIndexOf(')');
-    // A zombie has ended; so has a recycled pid running another program.
-    return close > 0 && text.mid(close + 2, 1) != "Z" &&
-           text.mid(text.indexOf('(') + 1, close - text.indexOf('(') - 1) == "mariadbd";
+    if (open < 0 || close < open || text.mid(close + 2, 1) == "Z")
+        return Process::Gone;
+    return text.mid(open + 1, close - open - 1) == "mariadbd" ? Process::Server : Process::Other;
+}
+
+bool processAlive(qint64 pid) {
+    return processOf(pid) == Process::Server;
 }
 
 bool accepting(int port) {
@@ -131,12 +140,12 @@ public:
         if (*state != ServiceStopped && *state != ServiceStartPending)
             return fail(error, QStringLiteral("要求したサービスは既に開始されています。"));
         if (*state == ServiceStopped) {
-            QStringList args{QStringLiteral("/usr/sbin/mariadbd"),
-                             QStringLiteral("--defaults-file=") + inst.iniPath};
+            QStringList args{QStringLiteral("--defaults-file=") + inst.iniPath};
             if (::geteuid() == 0)
                 args << QStringLiteral("--user=root");
+            // Detached: in a session of its own, outliving the program that started it.
             QProcess process;
-            process.setProgram(QStringLiteral("setsid"));
+            process.setProgram(QStringLiteral("/usr/sbin/mariadbd"));
             process.setArguments(args);
             process.setStandardInputFile(QProcess::nullDevice());
             process.setStandardOutputFile(inst.logPath, QIODevice::Append);
@@ -151,7 +160,8 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < startTimeoutMs) {
-            if (!processAlive(record.pid))
+            const Process process = processOf(record.pid);
+            if (process == Process::Gone || (process == Process::Other && timer.elapsed() > 5000))
                 return fail(error, QStringLiteral("サービスが開始されませんでした。") +
                                        logTail(inst.logPath));
             if (accepting(port))

@@ -1,0 +1,248 @@
+#include "DBFuncCommon.h"
+#include "DBQuery.h"
+#include "DBWorld.h"
+#include "IniFile.h"
+#include "ServiceControl.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A service manager whose service moves through the states a test scripts.
+class ScriptedServices : public platform::ServiceControl {
+public:
+    bool managerUp = true;
+    bool installed = true;
+    QList<int> states; // returned in turn; the last one repeats
+    int queries = 0;
+    QStringList commands;
+    bool commandsSucceed = true;
+
+    bool available() override { return managerUp; }
+    std::optional<int> queryState(const QString&) override {
+        if (!installed)
+            return std::nullopt;
+        ++queries;
+        return states.size() > 1 ? states.takeFirst() : states.value(0, platform::ServiceStopped);
+    }
+    bool start(const QString&, QString*, const std::function<void()>&) override {
+        commands << QStringLiteral("START");
+        return commandsSucceed;
+    }
+    bool stop(const QString&, QString*, const std::function<void()>&) override {
+        commands << QStringLiteral("STOP");
+        return commandsSucceed;
+    }
+};
+
+class ScriptedServiceTest : public ::testing::Test {
+protected:
+    DBWorld world{QString(), false};
+    ScriptedServices* services = nullptr;
+    QString err;
+
+    void SetUp() override {
+        auto owned = std::make_unique<ScriptedServices>();
+        services = owned.get();
+        platform::setServiceControl(std::move(owned));
+        SetServicePollIntervalForTests(1);
+    }
+    void TearDown() override {
+        platform::setServiceControl(nullptr);
+        SetServicePollIntervalForTests(500);
+    }
+    QString myIni() const {
+        return world.drive() + QStringLiteral("/Program Files/MariaDB 10.4/data/my.ini");
+    }
+};
+
+} // namespace
+
+TEST_F(ScriptedServiceTest, StartPaths) {
+    struct {
+        QList<int> states;
+        bool commandOk;
+        bool expected;
+        const char* message;
+        int queries;
+        QStringList commands;
+    } cases[] = {
+        {{4}, true, true, "", 1, {}},
+        {{1}, true, true, "", 1, {QStringLiteral("START")}},
+        {{1}, false, false, "DBサービス起動エラーです。", 1, {QStringLiteral("START")}},
+        {{2, 2, 2, 4}, true, true, "", 4, {}},
+        {{2, 2, 1}, true, false, "DBサービスが起動しませんでした。(1)", 3, {}},
+        {{2}, true, false, "DBサービス起動タイムアウトしました。(2)", 121, {}},
+        {{7}, true, false, "DBサービス状態が不正です(7)", 1, {}},
+        {{3}, true, false, "DBサービス状態が不正です(3)", 1, {}},
+    };
+    for (const auto& c : cases) {
+        services->states = c.states;
+        services->queries = 0;
+        services->commands.clear();
+        services->commandsSucceed = c.commandOk;
+        world.ui->waitTexts.clear();
+        EXPECT_EQ(IfStopToStartDB(err, true), c.expected) << c.message;
+        EXPECT_EQ(err, QString::fromUtf8(c.message));
+        EXPECT_EQ(services->queries, c.queries) << c.message;
+        EXPECT_EQ(services->commands, c.commands) << c.message;
+        // The wait box shows only when the service has to be acted on, and is gone afterwards.
+        EXPECT_EQ(world.ui->waitTexts.size(), c.states.first() == 4 ? 0 : 1) << c.message;
+        EXPECT_FALSE(world.ui->waitVisible);
+    }
+    EXPECT_TRUE(world.helperLines().last().endsWith(
+        QStringLiteral("[ERROR]  ＜DBFuncCommon.IfStopToStartDB＞DBサービス状態が不正です(3)")));
+
+    services->installed = false;
+    EXPECT_FALSE(IfStopToStartDB(err, true));
+    EXPECT_EQ(err, QStringLiteral("DBサービスが存在しません。"));
+    services->managerUp = false;
+    EXPECT_FALSE(IfStopToStartDB(err, true));
+    EXPECT_EQ(err, QStringLiteral("DBサービスの取得に失敗しました。"));
+}
+
+TEST_F(ScriptedServiceTest, StopPaths) {
+    struct {
+        QList<int> states;
+        bool commandOk;
+        bool expected;
+        const char* message;
+        QStringList commands;
+    } cases[] = {
+        {{1}, true, true, "", {}},
+        {{4}, true, true, "", {QStringLiteral("STOP")}},
+        {{4}, false, false, "DBサービス停止エラーです。", {QStringLiteral("STOP")}},
+        {{2, 2, 1}, true, true, "", {}},
+        {{2, 4}, true, true, "", {QStringLiteral("STOP")}},
+        {{2}, true, true, "", {QStringLiteral("STOP")}}, // time-out, then stopped anyway
+        {{7}, true, true, "", {QStringLiteral("STOP")}},
+    };
+    for (const auto& c : cases) {
+        services->states = c.states;
+        services->commands.clear();
+        services->commandsSucceed = c.commandOk;
+        EXPECT_EQ(IfStartToStropDB(err, true), c.expected) << c.message;
+        EXPECT_EQ(err, QString::fromUtf8(c.message));
+        EXPECT_EQ(services->commands, c.commands);
+        EXPECT_FALSE(world.ui->waitVisible);
+    }
+    EXPECT_EQ(world.helperLines()
+                  .filter(QStringLiteral(
+                      "[ERROR]  "
+                      "＜DBFuncCommon.IfStartToStropDB＞DBサービス起動タイムアウトしました。(2)"))
+                  .size(),
+              1);
+    services->installed = false;
+    EXPECT_TRUE(IfStartToStropDB(err, true));
+    EXPECT_TRUE(world.helperLines().last().endsWith(QStringLiteral(
+        "[DETAIL]  "
+        "＜DBFuncCommon.IfStartToStropDB＞DBサービスが存在しないため、処理を終了します")));
+}
+
+TEST_F(ScriptedServiceTest, TimeoutAlreadySetTouchesNothing) {
+    writeAnsiFile(myIni(), QStringLiteral("[mysqld]\r\ninteractive_timeout=604800\r\n"));
+    services->states = {platform::ServiceStopped};
+    EXPECT_TRUE(SetInteractiveTimeout(err, true));
+    EXPECT_EQ(services->queries, 0);
+    EXPECT_TRUE(world.ui->waitTexts.isEmpty());
+}
+
+TEST_F(ScriptedServiceTest, TimeoutFailures) {
+    writeAnsiFile(myIni(), QStringLiteral("[mysqld]\r\ninteractive_timeout=28800\r\n"));
+    services->states = {platform::ServiceRunning};
+    services->commandsSucceed = false;
+    EXPECT_FALSE(SetInteractiveTimeout(err, true));
+    EXPECT_EQ(err, QStringLiteral("DBタイムアウト値の変更に失敗しました。(DBサービス停止失敗)"
+                                  "\r\n\r\n詳細：DBサービス停止エラーです。"));
+    EXPECT_EQ(readAnsiFile(myIni()), QStringLiteral("[mysqld]\r\ninteractive_timeout=28800\r\n"));
+    EXPECT_EQ(
+        world.ui->waitTexts,
+        QStringList{QStringLiteral("DBタイムアウト値を変更しています。しばらくお待ちください。")});
+    EXPECT_FALSE(world.ui->waitVisible);
+
+    // The file cannot be written (a folder stands in its place): the server still restarts.
+    QFile::remove(myIni());
+    QDir().mkpath(myIni());
+    services->states = {platform::ServiceRunning, platform::ServiceStopped};
+    services->commands.clear();
+    services->commandsSucceed = true;
+    EXPECT_FALSE(SetInteractiveTimeout(err, false));
+    EXPECT_EQ(err, QStringLiteral("DBタイムアウト値の変更に失敗しました。(My.ini設定失敗)"));
+    EXPECT_EQ(services->commands, (QStringList{QStringLiteral("STOP"), QStringLiteral("START")}));
+    EXPECT_EQ(world.ui->boxes.size(), 1); // the ini writer's own error box
+
+    services->states = {platform::ServiceRunning, platform::ServiceStopped};
+    services->commands.clear();
+    services->states = {platform::ServiceStopped};
+    services->commandsSucceed = false;
+    EXPECT_FALSE(SetInteractiveTimeout(err, false));
+    EXPECT_EQ(err,
+              QStringLiteral("DBタイムアウト値の変更に失敗しました。(My.ini設定失敗)\r\n\r\n"
+                             "DBタイムアウト値の変更に失敗しました。(DBサービス開始失敗)\r\n\r\n"
+                             "詳細：DBサービス起動エラーです。"));
+}
+
+TEST(SupervisedService, StartStopAndTimeoutOnARealServer) {
+    DBWorld world(qEnvironmentVariable("SMK_TEST_MARIADB_SERVICE_DRIVE_ROOT"));
+    platform::setServiceControl(platform::makeSupervisedServiceControl());
+    const QString ini = world.drive() + QStringLiteral("/Program Files/MariaDB 10.4/data/my.ini");
+    QString err;
+    bool exists = false;
+    int state = 0;
+    ASSERT_TRUE(GetServiceState(QStringLiteral("MariaDB"), exists, state));
+    ASSERT_TRUE(exists);
+    ASSERT_EQ(state, platform::ServiceStopped);
+
+    // Stopped and already set: nothing happens.
+    EXPECT_TRUE(SetInteractiveTimeout(err, true));
+    GetServiceState(QStringLiteral("MariaDB"), exists, state);
+    EXPECT_EQ(state, platform::ServiceStopped);
+
+    ASSERT_TRUE(IfStopToStartDB(err, true)) << err.toStdString();
+    GetServiceState(QStringLiteral("MariaDB"), exists, state);
+    EXPECT_EQ(state, platform::ServiceRunning);
+    EXPECT_EQ(world.ui->waitTexts,
+              QStringList{QStringLiteral("DBサービスを起動しています。しばらくお待ちください。")});
+    const qsizetype logged = world.helperLines().size();
+    EXPECT_TRUE(IfStopToStartDB(err, true));
+    EXPECT_EQ(world.helperLines().size(), logged);
+    EXPECT_EQ(world.ui->waitTexts.size(), 1);
+
+    // Another time-out: the server is stopped, the key rewritten, the server started again.
+    IniFile(ini).writeString(QStringLiteral("mysqld"), QStringLiteral("interactive_timeout"),
+                             QStringLiteral("28800"));
+    const QStringList before = readAnsiFile(ini).split(QStringLiteral("\n"));
+    ASSERT_TRUE(SetInteractiveTimeout(err, true)) << err.toStdString();
+    const QStringList after = readAnsiFile(ini).split(QStringLiteral("\n"));
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (before[i].startsWith(QStringLiteral("interactive_timeout")))
+            EXPECT_EQ(after[i].trimmed(), QStringLiteral("interactive_timeout=604800"));
+        else
+            EXPECT_EQ(after[i], before[i]);
+    }
+    GetServiceState(QStringLiteral("MariaDB"), exists, state);
+    EXPECT_EQ(state, platform::ServiceRunning);
+    TDBQuery q(&FTDBConnect->FMainCon);
+    q.setSql(QStringLiteral("SELECT @@interactive_timeout AS T"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("T")).asInteger(), 604800);
+    q.close();
+
+    ASSERT_TRUE(IfStartToStropDB(err, true)) << err.toStdString();
+    GetServiceState(QStringLiteral("MariaDB"), exists, state);
+    EXPECT_EQ(state, platform::ServiceStopped);
+    EXPECT_TRUE(IfStartToStropDB(err, true));
+    platform::setServiceControl(nullptr);
+}
+
+TEST(SupervisedService, AbsentServer) {
+    DBWorld world{QString(), false};
+    platform::setServiceControl(platform::makeSupervisedServiceControl());
+    QString err;
+    EXPECT_FALSE(IfStopToStartDB(err, false));
+    EXPECT_EQ(err, QStringLiteral("DBサービスが存在しません。"));
+    EXPECT_TRUE(IfStartToStropDB(err, false));
+    EXPECT_FALSE(ExecDBServiceCommand(QStringLiteral("START")));
+    platform::setServiceControl(nullptr);
+}
