@@ -119,9 +119,13 @@ int runProcess(const ProcessRequest& request) {
         posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
     }
     const QByteArray input = QFile::encodeName(mapPath(request.standardInputFile));
+    const QByteArray output = QFile::encodeName(mapPath(request.standardOutputFile));
     const QByteArray errors = QFile::encodeName(mapPath(request.standardErrorFile));
     if (!request.standardInputFile.isEmpty())
         posix_spawn_file_actions_addopen(&actions, 0, input.constData(), O_RDONLY, 0);
+    if (!request.standardOutputFile.isEmpty())
+        posix_spawn_file_actions_addopen(&actions, 1, output.constData(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!request.standardErrorFile.isEmpty())
         posix_spawn_file_actions_addopen(&actions, 2, errors.constData(),
                                          O_WRONLY | O_CREAT | O_APPEND, 0644);

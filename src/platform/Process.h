@@ -28,8 +28,9 @@ struct ProcessRequest {
     int showState = SwShowNormal;
     QString workingFolder; // empty: the caller's own
     bool wait = true;
-    QString standardInputFile; // empty: inherited
-    QString standardErrorFile; // appended to; empty: inherited
+    QString standardInputFile;  // empty: inherited
+    QString standardOutputFile; // written anew; empty: inherited
+    QString standardErrorFile;  // appended to; empty: inherited
     // Called between 100-ms waiting slices so the caller's windows keep repainting.
     std::function<void()> pumpEvents;
 };

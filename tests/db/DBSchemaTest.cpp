@@ -1,0 +1,370 @@
+#include "ComDateUtilSub.h"
+#include "DBCom.h"
+#include "DBComJHK.h"
+#include "DBFuncCommon.h"
+#include "DBInstallCommon.h"
+#include "DBQuery.h"
+#include "DBWorld.h"
+#include "DMDate.h"
+#include "DrivePath.h"
+#include "KOACommon.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QVariant scalar(TDBConnection& con, const QString& sql) {
+    TDBQuery q(&con);
+    q.setSql(sql);
+    q.open();
+    return q.eof() ? QVariant() : q.fields(0).value();
+}
+
+void exec(TDBConnection& con, const QString& sql) {
+    TDBQuery q(&con);
+    q.paramCheck = false;
+    q.setSql(sql);
+    q.execSql();
+}
+
+class SchemaTest : public ::testing::Test {
+protected:
+    DBWorld world;
+    TDBConnection& main = FTDBConnect->FMainCon;
+    TDBConnection& ezr = FTDBConnect->FEZRCon;
+
+    // A folder of script files on drive C, named as the caller gives them.
+    QString scripts(const QList<QPair<QString, QString>>& files) {
+        const QString folder = world.drive() + QStringLiteral("/scripts");
+        QDir(folder).removeRecursively();
+        for (const auto& [name, text] : files)
+            writeBytes(folder + u'/' + name, text.toUtf8());
+        return QStringLiteral("C:\\scripts");
+    }
+    QString errorLog() const {
+        return QString::fromUtf8(
+            readBytes(world.drive() + QStringLiteral("/scripts/MSQLError.log")));
+    }
+};
+
+} // namespace
+
+TEST_F(SchemaTest, ExistenceTestsMatchNamesExactly) {
+    EXPECT_TRUE(FTDBCom->isExistsDatabase(main, QStringLiteral("jdata02")));
+    EXPECT_FALSE(FTDBCom->isExistsDatabase(main, QStringLiteral("jdata0_")));
+    EXPECT_FALSE(FTDBCom->isExistsDatabase(main, QStringLiteral("jdata%")));
+    EXPECT_TRUE(FTDBCom->isExistsTable(main, QStringLiteral("h_user")));
+    EXPECT_TRUE(FTDBCom->isExistsTable(main, QStringLiteral("VersionInfo")));
+    exec(ezr, QStringLiteral("CREATE TABLE IF NOT EXISTS hxuser (id int)"));
+    EXPECT_FALSE(FTDBCom->isExistsTable(ezr, QStringLiteral("h_user")));
+    EXPECT_FALSE(FTDBCom->isExistsTable(ezr, QStringLiteral("it's")));
+    EXPECT_TRUE(FTDBCom->IsExistsTableColumn(main, QStringLiteral("jdata"), QStringLiteral("user1"),
+                                             QStringLiteral("US_REC_NO")));
+    EXPECT_FALSE(FTDBCom->IsExistsTableColumn(main, QStringLiteral("jdata"),
+                                              QStringLiteral("user1"), QStringLiteral("NOPE")));
+    // The shared query is left closed and unbound.
+    EXPECT_FALSE(FTDBCom->GeneralQry.active());
+    EXPECT_EQ(FTDBCom->GeneralQry.connection(), nullptr);
+    EXPECT_THROW(FTDBCom->isExistsTable(FTDBConnect->FGeneralCon, QStringLiteral("x")),
+                 SmkException);
+    EXPECT_EQ(FTDBCom->GeneralQry.connection(), nullptr);
+}
+
+TEST_F(SchemaTest, SelectDatabaseAndDropTable) {
+    TDBConnection& general = FTDBConnect->FGeneralCon;
+    ASSERT_TRUE(
+        FTDBConnect->ConnectGeneral(QString(), QStringLiteral("revezorUser"), DBPassword()));
+    EXPECT_TRUE(FTDBCom->SelectDatabase(general, QStringLiteral("jdataezr")));
+    EXPECT_EQ(scalar(general, QStringLiteral("SELECT DATABASE()")).toString(),
+              QStringLiteral("jdataezr"));
+    EXPECT_FALSE(FTDBCom->SelectDatabase(general, QStringLiteral("no`such")));
+    ASSERT_EQ(world.ui->boxes.size(), 1);
+    EXPECT_TRUE(world.ui->boxes[0].text.startsWith(
+        QStringLiteral("システムエラー発生\r\n\r\nEDatabaseError\r\n")));
+    EXPECT_EQ(world.helperLines().filter(QStringLiteral("except@SelectDatabase")).size(), 1);
+
+    exec(ezr, QStringLiteral("CREATE TABLE IF NOT EXISTS drop_me (id int)"));
+    FTDBCom->DropTable(ezr, QStringLiteral("drop_me"));
+    FTDBCom->DropTable(ezr, QStringLiteral("drop_me"));
+    EXPECT_FALSE(FTDBCom->isExistsTable(ezr, QStringLiteral("drop_me")));
+}
+
+TEST_F(SchemaTest, CreateDatabaseTextsRunOnTheServer) {
+    const QString name = QStringLiteral("smk test`db");
+    exec(main, FTDBCom->SQLDropDatabase(name));
+    exec(main, FTDBCom->SQLCreateDatabase(name));
+    EXPECT_TRUE(FTDBCom->isExistsDatabase(main, name));
+    exec(main, FTDBCom->SQLDropDatabase(name));
+    EXPECT_FALSE(FTDBCom->isExistsDatabase(main, name));
+}
+
+TEST_F(SchemaTest, LoadInFileReadsAWindowsPath) {
+    exec(ezr, QStringLiteral("CREATE TABLE IF NOT EXISTS load_test (a int, b varchar(20))"));
+    exec(ezr, QStringLiteral("DELETE FROM load_test"));
+    writeBytes(world.drive() + QStringLiteral("/a/b.csv"), "1,\"x,y\"\r\n2,z\r\n");
+    // The system's path C:\a\b.csv stands for this file here.
+    const QString windowsPath = QStringLiteral("C:\\a\\b.csv");
+    const QString sql = FTDBCom->SQLLoadInFile(
+        QStringLiteral("jdataezr"), platform::mapPath(windowsPath), QStringLiteral("load_test"));
+    EXPECT_TRUE(FTDBCom->SQLLoadInFile(QStringLiteral("d"), windowsPath, QStringLiteral("t"))
+                    .contains(QStringLiteral("\"C:/a/b.csv\"")));
+    exec(ezr, sql);
+    EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT b FROM load_test WHERE a = 1")).toString(),
+              QStringLiteral("x,y"));
+    EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT COUNT(*) FROM load_test")).toInt(), 2);
+}
+
+TEST_F(SchemaTest, AccountsForLocalConnectionsOnly) {
+    ASSERT_TRUE(FTDBConnect->ConnectGeneral(QStringLiteral("mysql"), QStringLiteral("root"),
+                                            fixtureRootPassword()));
+    TDBConnection& root = FTDBConnect->FGeneralCon;
+    ASSERT_TRUE(FTDBCom->CreateRevezorUser(root));
+    TDBQuery q(&root);
+    q.setSql(QStringLiteral("SELECT User, Host FROM mysql.user WHERE User IN ('revezorUser', "
+                            "'support1') ORDER BY User, Host"));
+    q.open();
+    QStringList accounts;
+    for (q.first(); !q.eof(); q.next())
+        accounts << q.fields(0).asString() + u'@' + q.fields(1).asString();
+    EXPECT_EQ(
+        accounts,
+        (QStringList{QStringLiteral("revezorUser@127.0.0.1"), QStringLiteral("revezorUser@::1"),
+                     QStringLiteral("revezorUser@localhost"), QStringLiteral("support1@127.0.0.1"),
+                     QStringLiteral("support1@::1"), QStringLiteral("support1@localhost")}));
+    // Both log in with their passwords.
+    EXPECT_TRUE(FTDBConnect->ConnectCsvLoad(QStringLiteral("jdata"), QStringLiteral("support1"),
+                                            QStringLiteral("kelvani2093")));
+    EXPECT_TRUE(FTDBConnect->ConnectMain(QStringLiteral("jdata")));
+    // Without the right to grant: the box and false.
+    EXPECT_FALSE(FTDBCom->CreateRevezorUser(FTDBConnect->FCsvLoadCon));
+    ASSERT_EQ(world.ui->boxes.size(), 1);
+    EXPECT_TRUE(world.ui->boxes[0].text.startsWith(QStringLiteral("システムエラー発生\r\n\r\n")));
+    EXPECT_EQ(world.helperLines().filter(QStringLiteral("except@CreateRevezorUser")).size(), 1);
+}
+
+TEST_F(SchemaTest, QueriesPreparedForTheCaller) {
+    TDBQuery q(&FTDBConnect->FGeneralCon);
+    ASSERT_TRUE(
+        FTDBConnect->ConnectGeneral(QString(), QStringLiteral("revezorUser"), DBPassword()));
+    exec(FTDBConnect->FMainCon, QStringLiteral("DELETE FROM jdata02.user1"));
+    exec(FTDBConnect->FMainCon,
+         QStringLiteral(
+             "INSERT INTO jdata02.user1 (US_REC_NO, US_NAME) VALUES (2, '乙'), (1, '甲')"));
+    FTDBCom->SelAnyTableData(q, GetBdeDatabaseName(QStringLiteral("02")), QStringLiteral("user1"),
+                             QStringLiteral("US_REC_NO"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("US_NAME")).asString(), QStringLiteral("甲"));
+
+    exec(FTDBConnect->FMainCon, QStringLiteral("DELETE FROM HOKENSYA"));
+    EXPECT_EQ(FTDBCom->GetLastHokenSirial(), 0);
+    exec(FTDBConnect->FMainCon,
+         QStringLiteral("INSERT INTO HOKENSYA (HO_REC_NO, HO_SIRIAL, HO_CODE, HO_NAME) VALUES (1, "
+                        "5, '06130012', 'A'), (2, 9, '06130012', 'B'), (3, 7, '01', 'C')"));
+    EXPECT_EQ(FTDBCom->GetLastHokenSirial(), 9);
+    TDBQuery h(&FTDBConnect->FMainCon);
+    FTDBCom->SelHokenCODE(h, QStringLiteral("06130012"));
+    EXPECT_FALSE(h.active());
+    h.open();
+    EXPECT_EQ(h.recordCount(), 2);
+
+    TDBQuery a(&FTDBConnect->FMainCon);
+    FTDBCom->PrepareAppend(a, QStringLiteral("HOKENSYA"));
+    const QString appendText = a.sqlText();
+    FTDBCom->TableEmptyData(a, QStringLiteral("HOKENSYA"));
+    EXPECT_EQ(a.sqlText(), appendText);
+}
+
+TEST_F(SchemaTest, LastVersionRecords) {
+    exec(main, QStringLiteral("DELETE FROM versioninfo"));
+    EXPECT_FALSE(FTDBCom->ChkLastVersionInfo(QStringLiteral("J")));
+    EXPECT_FALSE(FTDBCom->ChkExeAndDataVersion(QStringLiteral("J")));
+    exec(main, QStringLiteral("INSERT INTO versioninfo (SYSTEM, VERSION, V_FAIL) VALUES ('J', "
+                              "'2.01.1', '失敗'), ('J', '2.01.1', NULL), ('H', '9.9', '失敗')"));
+    EXPECT_TRUE(FTDBCom->ChkLastVersionInfo(QStringLiteral("J")));
+    EXPECT_FALSE(FTDBCom->ChkLastVersionInfo(QStringLiteral("H")));
+    exec(main, QStringLiteral(
+                   "INSERT INTO versioninfo (SYSTEM, VERSION, V_FAIL) VALUES ('H', '2.01.1', '')"));
+    EXPECT_TRUE(FTDBCom->ChkLastVersionInfo(QStringLiteral("H")));
+
+    // The installed program's product version against the record.
+    const QString pe = qEnvironmentVariable("SMK_PE_FIXTURES") + QStringLiteral("/japanese.exe");
+    const QString folder = world.drive() + QStringLiteral("/カナリエ/カナリエ会員総合システム");
+    QDir().mkpath(folder);
+    QFile::copy(pe, folder + QStringLiteral("/SJMAIN.exe"));
+    EXPECT_TRUE(FTDBCom->ChkExeAndDataVersion(QStringLiteral("J")));
+    EXPECT_FALSE(FTDBCom->ChkExeAndDataVersion(QStringLiteral("H"))); // no HRKMAIN.exe there
+    QFile::copy(pe, folder + QStringLiteral("/HRKMAIN.exe"));
+    EXPECT_TRUE(FTDBCom->ChkExeAndDataVersion(QStringLiteral("H")));
+    EXPECT_FALSE(FTDBCom->ChkExeAndDataVersion(QStringLiteral("X"))); // no record
+}
+
+TEST_F(SchemaTest, PractitionerFlagColumn) {
+    TDBConnection& jhk = FTDBConnect->FJHKCon;
+    if (FTDBCom->IsExistsTableColumn(jhk, QStringLiteral("jdatajhk"), QStringLiteral("BDE_CONT"),
+                                     QStringLiteral("BDE_NOT_CHK_VERUP")))
+        exec(jhk, QStringLiteral("ALTER TABLE bde_cont DROP COLUMN BDE_NOT_CHK_VERUP"));
+    FTDBComJHK->AlterCol_BDE_NOT_CHK_VERUP();
+    EXPECT_TRUE(FTDBCom->IsExistsTableColumn(jhk, QStringLiteral("jdatajhk"),
+                                             QStringLiteral("bde_cont"),
+                                             QStringLiteral("BDE_NOT_CHK_VERUP")));
+    EXPECT_EQ(scalar(jhk, QStringLiteral("SELECT BDE_NOT_CHK_VERUP FROM bde_cont LIMIT 1")).toInt(),
+              0);
+    EXPECT_THROW(FTDBComJHK->AlterCol_BDE_NOT_CHK_VERUP(), SmkException);
+}
+
+TEST_F(SchemaTest, ScriptsGoToTheirDatabasesByPrefix) {
+    const QString folder = scripts({
+        {QStringLiteral("ezr_x.sql"),
+         QStringLiteral("DROP TABLE IF EXISTS by_prefix; CREATE TABLE by_prefix (n "
+                        "varchar(10));\nINSERT INTO by_prefix VALUES ('①ezr');\n")},
+        {QStringLiteral("jhk_y.sql"),
+         QStringLiteral("DROP TABLE IF EXISTS by_prefix; CREATE TABLE by_prefix (n "
+                        "varchar(10));\nINSERT INTO by_prefix VALUES ('jhk');\n")},
+        {QStringLiteral("z.sql"),
+         QStringLiteral("DROP TABLE IF EXISTS by_prefix; CREATE TABLE by_prefix (n "
+                        "varchar(10));\nINSERT INTO by_prefix VALUES ('main');\n")},
+        {QStringLiteral("EZR_w.sql"), QStringLiteral("INSERT INTO by_prefix VALUES ('upper');\n")},
+    });
+    ASSERT_TRUE(ExecSQLFile(folder,
+                            {folder + QStringLiteral("\\ezr_x.sql"), QStringLiteral("jhk_y.sql"),
+                             QStringLiteral("z.sql"), QStringLiteral("EZR_w.sql")},
+                            QStringLiteral("jdata02")))
+        << errorLog().toStdString();
+    EXPECT_EQ(
+        scalar(main, QStringLiteral("SELECT GROUP_CONCAT(n) FROM jdataezr.by_prefix")).toString(),
+        QStringLiteral("①ezr"));
+    EXPECT_EQ(
+        scalar(main, QStringLiteral("SELECT GROUP_CONCAT(n) FROM jdatajhk.by_prefix")).toString(),
+        QStringLiteral("jhk"));
+    EXPECT_EQ(
+        scalar(main, QStringLiteral("SELECT GROUP_CONCAT(n ORDER BY n) FROM jdata02.by_prefix"))
+            .toString(),
+        QStringLiteral("main,upper"));
+    EXPECT_TRUE(QFile::exists(world.drive() + QStringLiteral("/scripts/MSQLError.log")) == false ||
+                errorLog().isEmpty());
+    // Without a database argument the main connection's database is used; nothing of the
+    // account is left behind.
+    ASSERT_TRUE(ExecSQLFile(folder, {QStringLiteral("z.sql")}, QString()));
+    EXPECT_EQ(scalar(main, QStringLiteral("SELECT COUNT(*) FROM jdata.by_prefix")).toInt(), 1);
+    EXPECT_TRUE(QDir(world.temp()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(SchemaTest, ScriptErrorsAndWarningsFail) {
+    const QString folder = scripts({
+        {QStringLiteral("bad.sql"), QStringLiteral("SELEC 1;\n")},
+        {QStringLiteral("good.sql"), QStringLiteral("SELECT 1;\n")},
+        {QStringLiteral("warns.sql"),
+         QStringLiteral("SELECT 1;\nsystem echo 'warning: check the data' >&2\n")},
+    });
+    // An error in an earlier script is not hidden by a later good one.
+    EXPECT_FALSE(
+        ExecSQLFile(folder, {QStringLiteral("bad.sql"), QStringLiteral("good.sql")}, QString()));
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("ERROR 1064")));
+    // The error log is cleared at the start of each run.
+    EXPECT_TRUE(ExecSQLFile(folder, {QStringLiteral("good.sql")}, QString()));
+    EXPECT_FALSE(ExecSQLFile(folder, {QStringLiteral("warns.sql")}, QString()));
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("warning: check the data")));
+    EXPECT_FALSE(ExecSQLFile(folder, {QStringLiteral("missing.sql")}, QString()));
+    EXPECT_FALSE(ExecSQLFile(folder, {QStringLiteral("good.sql")}, QStringLiteral("no_such_db")));
+}
+
+TEST_F(SchemaTest, SetUpListsRunInOrderAndStopAtTheFirstFailure) {
+    const QString folder = scripts({
+        {QStringLiteral("create_a.sql"),
+         QStringLiteral("CREATE TABLE setup_a (id int, note varchar(20) DEFAULT '09:00');\nINSERT "
+                        "INTO setup_a (id) VALUES (1);\n")},
+        {QStringLiteral("set_b.sql"),
+         QStringLiteral("CREATE TABLE setup_b (id int);\nINSERT INTO setup_b VALUES (1), (2);\n")},
+        {QStringLiteral("alt_a.sql"),
+         QStringLiteral("ALTER TABLE setup_a ADD COLUMN extra int;\n")},
+        {QStringLiteral("broken.sql"), QStringLiteral("CREATE TABLE (;\n")},
+    });
+    for (const char* t : {"setup_a", "setup_b", "setup_c"})
+        FTDBCom->DropTable(ezr, QString::fromLatin1(t));
+    const auto item = [&](const char* table, const char* create, const char* set, const char* alt) {
+        TCreateSetSqlData d;
+        d.TblName = QString::fromLatin1(table);
+        const auto path = [&](const char* name) {
+            return *name ? folder + u'\\' + QString::fromLatin1(name) : QString();
+        };
+        d.createSqlPath = path(create);
+        d.setSqlPath = path(set);
+        d.altSqlPath = path(alt);
+        return d;
+    };
+    QStringList progress;
+    const TCreateSetProgress note = [&](int n, const QString& t) {
+        progress << QStringLiteral("%1:%2").arg(n).arg(t);
+    };
+    QString err;
+    ASSERT_TRUE(CreateSetData(
+        ezr, {item("setup_a", "create_a.sql", "", ""), item("setup_b", "", "set_b.sql", "")},
+        QStringLiteral("jdataezr"), note, true, err))
+        << err.toStdString();
+    EXPECT_EQ(progress, (QStringList{QStringLiteral("1:setup_a"), QStringLiteral("2:setup_b")}));
+    EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT COUNT(*) FROM setup_b")).toInt(), 2);
+    EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT note FROM setup_a")).toString(),
+              QStringLiteral("09:00"));
+
+    // Existing tables are skipped, even with an alter script, when asked to.
+    ASSERT_TRUE(CreateSetData(ezr, {item("setup_a", "", "", "alt_a.sql")},
+                              QStringLiteral("jdataezr"), {}, true, err));
+    EXPECT_FALSE(FTDBCom->IsExistsTableColumn(ezr, QStringLiteral("jdataezr"),
+                                              QStringLiteral("setup_a"), QStringLiteral("extra")));
+    ASSERT_TRUE(CreateSetData(ezr, {item("setup_a", "", "", "alt_a.sql")},
+                              QStringLiteral("jdataezr"), {}, false, err));
+    EXPECT_TRUE(FTDBCom->IsExistsTableColumn(ezr, QStringLiteral("jdataezr"),
+                                             QStringLiteral("setup_a"), QStringLiteral("extra")));
+
+    const struct {
+        TCreateSetSqlData failing;
+        const char* message;
+    } failures[] = {
+        {item("setup_c", "broken.sql", "", ""), "テーブル作成に失敗しました。(setup_c)"},
+        {item("setup_c", "", "broken.sql", ""),
+         "テーブル作成・データ登録に失敗しました。(setup_c)"},
+        {item("setup_c", "", "", "broken.sql"), "テーブル更新に失敗しました。(setup_c)"},
+    };
+    for (const auto& f : failures) {
+        progress.clear();
+        EXPECT_FALSE(CreateSetData(ezr, {f.failing, item("setup_d", "create_a.sql", "", "")},
+                                   QStringLiteral("jdataezr"), note, false, err));
+        EXPECT_EQ(err, QString::fromUtf8(f.message));
+        EXPECT_EQ(progress.size(), 1); // later items are not run
+        EXPECT_TRUE(world.helperLines().last().endsWith(
+            QStringLiteral("[ERROR]  ＜DBInstallCommon.CreateSetData＞") + err));
+    }
+    EXPECT_TRUE(CreateSetData(ezr, {}, QString(), {}, false, err));
+    EXPECT_TRUE(err.isEmpty());
+}
+
+TEST_F(SchemaTest, EraListFromTheDatabase) {
+    NengoList().clear();
+    TFDMDate::LoadNengoList(main);
+    ASSERT_EQ(NengoList().size(), 5);
+    EXPECT_EQ(NengoList().last().nengo_text_long, QStringLiteral("令和"));
+    EXPECT_FALSE(NengoList().last().nengo_end.isValid());
+    EXPECT_EQ(NengoList()[3].nengo_end, QDate(2019, 4, 30));
+    EXPECT_EQ(DateToWarekiYM(QDate(2019, 4, 30)), QStringLiteral("3104"));
+    EXPECT_EQ(DateToWarekiYM(QDate(2019, 5, 1)), QStringLiteral("3105"));
+    EXPECT_EQ(WarekiYMToDate(QStringLiteral("3104")), QDate(2019, 4, 1));
+    EXPECT_EQ(WarekiYMToDate(QStringLiteral("3105")), QDate(2019, 5, 1));
+    EXPECT_EQ(DateToWareki(QDate(2019, 5, 20)).year, 1);
+    EXPECT_EQ(DateToWarekiYM(QDate(1988, 12, 1)), QString());
+    NengoList().clear();
+}
+
+TEST(WindowsVersion, SevenOrLater) {
+    struct {
+        const char* version;
+        bool expected;
+    } cases[] = {
+        {"6.1.7601", true}, {"6.0.6002", false}, {"10.0.19045", true}, {"5.1.2600", false}};
+    for (const auto& c : cases) {
+        qputenv("SMK_OS_VERSION", c.version);
+        EXPECT_EQ(IsWindows7OrLater(), c.expected) << c.version;
+    }
+    qunsetenv("SMK_OS_VERSION");
+}
