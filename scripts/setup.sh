@@ -8,6 +8,7 @@ packages=(
     libcurl4-openssl-dev
     libgtest-dev libgmock-dev
     apache2 openssl
+    mariadb-server mariadb-client
     util-linux
     fonts-ipafont-gothic
     xvfb xauth

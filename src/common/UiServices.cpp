@@ -20,7 +20,7 @@ public:
         }
         QMessageBox box;
         box.setWindowTitle(caption);
-        box.setText(text);
+        box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         switch (kind) {
         case Box::Error:
             box.setIcon(QMessageBox::Critical);
@@ -77,7 +77,7 @@ public:
         }
         QMessageBox box;
         box.setWindowTitle(title);
-        box.setText(text);
+        box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         box.setIconPixmap(QApplication::windowIcon().pixmap(48, 48));
         // The text sits on the dialog's own background.
         box.setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));

@@ -174,13 +174,17 @@ void check(QSqlQuery& q, bool ok) {
 
 } // namespace
 
-int TDBQuery::execSql() {
+QSqlQuery TDBQuery::startOnConnection() {
     close();
     if (!m_connection)
         throw databaseError(QStringLiteral("接続が設定されていません"));
     m_connection->ensureOpen();
+    return QSqlQuery(m_connection->qtDatabase());
+}
+
+int TDBQuery::execSql() {
+    QSqlQuery q = startOnConnection();
     const Prepared p = prepared();
-    QSqlQuery q(m_connection->qtDatabase());
     if (p.names.isEmpty()) {
         // A batch: every statement's result must be looked at to see its errors.
         check(q, q.exec(p.text));
@@ -207,12 +211,8 @@ int TDBQuery::execSql() {
 }
 
 void TDBQuery::open() {
-    close();
-    if (!m_connection)
-        throw databaseError(QStringLiteral("接続が設定されていません"));
-    m_connection->ensureOpen();
+    QSqlQuery q = startOnConnection();
     const Prepared p = prepared();
-    QSqlQuery q(m_connection->qtDatabase());
     q.setForwardOnly(true);
     if (p.names.isEmpty()) {
         check(q, q.exec(p.text));

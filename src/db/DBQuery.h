@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -120,6 +121,8 @@ private:
         QStringList names; // parameter names in order of appearance
     };
     Prepared prepared() const;
+    // Closes, opens the connection when needed, and gives a query on it.
+    QSqlQuery startOnConnection();
     void rebuildParams();
     QVariant bindable(const QVariant& value, QMetaType::Type type) const;
 
