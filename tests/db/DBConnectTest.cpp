@@ -77,8 +77,10 @@ TEST(Connect, ReconnectRollsBackAndTransactionsDoNotNest) {
     TDBQuery q(&main);
     q.setSql(QStringLiteral("DELETE FROM versioninfo WHERE V_MEMO = 'tx'"));
     q.execSql();
-    const auto count = [&] {
-        return scalar(main, QStringLiteral("SELECT COUNT(*) FROM versioninfo WHERE V_MEMO = 'tx'"))
+    // The modules are made anew below: always the current main connection.
+    const auto count = [] {
+        return scalar(FTDBConnect->FMainCon,
+                      QStringLiteral("SELECT COUNT(*) FROM versioninfo WHERE V_MEMO = 'tx'"))
             .toInt();
     };
     const auto insert = [&] {
