@@ -59,8 +59,10 @@ QString GetFullComputerName();
 QString GetFileVersionString(const QString& path, int index);
 
 // Practice-system locations.
-inline constexpr char JUDO_MAIN_EXE[] = "C:\\カナリエ\\カナリエ会員総合システム\\SJMAIN.exe";
-inline constexpr char ACUPUNCTURE_MAIN_EXE[] = "C:\\鍼マッサージ\\鍼マッサージ\\HRKMAIN.exe";
+// The judo-therapy system's folder (SJMAIN.exe; with HRKMAIN.exe where both are installed) and the
+// stand-alone acupuncture system's folder (HRKMAIN.exe).
+inline constexpr char JUDO_SYSTEM_FOLDER[] = "C:\\カナリエ\\カナリエ会員総合システム";
+inline constexpr char ACUPUNCTURE_SYSTEM_FOLDER[] = "C:\\鍼マッサージ\\鍼マッサージ";
 inline constexpr char JHK_CONNECT_INI[] = "C:\\sejutsusya\\JHKConnect.ini";
 QString GetRevezorInstallPath();
 bool IsJHKConnectIni();

@@ -127,10 +127,6 @@ QString IniFile::readString(const QString& section, const QString& key,
     return index ? parsed.entries[*index].value : defaultValue;
 }
 
-bool IniFile::sectionExists(const QString& section) const {
-    return parse().section(section).has_value();
-}
-
 QStringList IniFile::sectionKeys(const QString& section) const {
     const Parsed parsed = parse();
     QStringList keys;

@@ -19,7 +19,6 @@ public:
     // The key's value, or `defaultValue` when the file, section or key is absent.
     QString readString(const QString& section, const QString& key,
                        const QString& defaultValue = QString()) const;
-    bool sectionExists(const QString& section) const;
     QStringList sectionKeys(const QString& section) const;
     // False with a reason when the file cannot be written.
     bool writeString(const QString& section, const QString& key, const QString& value,

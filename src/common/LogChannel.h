@@ -32,8 +32,6 @@ public:
         m_file.reset();
         m_threshold = 0;
     }
-    bool isOpen() const { return m_file != nullptr; }
-    int threshold() const { return m_threshold; }
     QString levelName(int level) const { return m_levelNames.value(level); }
 
     // Writes one line unconditionally when open (no threshold test).

@@ -55,10 +55,11 @@ public:
             m_wait->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
             m_wait->setFrameStyle(QFrame::Panel | QFrame::Raised);
             m_wait->setMargin(24);
+            m_wait->setFixedHeight(80);
             m_wait->setAlignment(Qt::AlignCenter);
         }
         m_wait->setText(text);
-        m_wait->adjustSize();
+        m_wait->setFixedWidth(m_wait->sizeHint().width());
         if (QScreen* screen = QGuiApplication::primaryScreen())
             m_wait->move(screen->geometry().center() - m_wait->rect().center());
         m_wait->show();

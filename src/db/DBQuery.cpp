@@ -215,7 +215,11 @@ void TDBQuery::open() {
     const Prepared p = prepared();
     q.setForwardOnly(true);
     if (p.names.isEmpty()) {
+        // In a batch the first statement with rows gives them ("SET @n:=0; SELECT ...").
         check(q, q.exec(p.text));
+        while (!q.isSelect() && q.nextResult()) {
+        }
+        check(q, !q.lastError().isValid());
     } else {
         check(q, q.prepare(p.text));
         for (const QString& name : p.names) {
@@ -233,6 +237,10 @@ void TDBQuery::open() {
         for (int i = 0; i < m_record.count(); ++i)
             row.push_back(q.value(i));
         m_rows.push_back(std::move(row));
+    }
+    check(q, !q.lastError().isValid());
+    // What follows in a batch still runs, and its errors count.
+    while (q.nextResult()) {
     }
     check(q, !q.lastError().isValid());
     m_active = true;
@@ -260,10 +268,6 @@ void TDBQuery::append() {
     m_appending = true;
     m_buffer.assign(static_cast<size_t>(m_record.count()), QVariant());
     m_assigned.assign(static_cast<size_t>(m_record.count()), false);
-}
-
-void TDBQuery::cancel() {
-    m_appending = false;
 }
 
 namespace {

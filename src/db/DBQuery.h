@@ -99,20 +99,17 @@ public:
     int recordCount() const { return static_cast<int>(m_rows.size()); }
     bool eof() const { return m_current >= recordCount(); }
     void first() { m_current = 0; }
+    void last() { m_current = std::max(recordCount() - 1, 0); }
     void next() { ++m_current; }
-    int fieldCount() const { return m_record.count(); }
     TDBField fields(int index) { return TDBField(this, index); }
     // Throws SmkException ("EDatabaseError") for an unknown field.
     TDBField fieldByName(const QString& name);
-    bool hasField(const QString& name) const { return m_record.indexOf(name) >= 0; }
 
     // Appending: rows of the table named here, e.g. for a query made with "SELECT * FROM t
     // WHERE FALSE".
     QString updateTableName;
     void append();
     void post();
-    void cancel();
-    bool appending() const { return m_appending; }
 
 private:
     friend class TDBField;

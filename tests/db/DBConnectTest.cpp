@@ -206,8 +206,17 @@ TEST(Queries, BatchesParametersAndAppending) {
     TDBConnection& con = FTDBConnect->FMainCon;
     TDBQuery q(&con);
     // A later statement's failure in a batch is an error too.
-    q.setSql(QStringLiteral("SELECT 1;\r\nSELEC 2;"));
+    q.setSql(QStringLiteral("SET @z:=42;\r\nSELEC 2;"));
     EXPECT_THROW(q.execSql(), SmkException);
+    EXPECT_EQ(scalar(con, QStringLiteral("SELECT @z")).toInt(), 42);
+    // The rows of a batch are those of its first query.
+    q.setSql(QStringLiteral("SET @n:=0; SELECT (@n:=@n+1) AS N FROM Nengo ORDER BY NE_ID; DO 1"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 5);
+    q.last();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 5);
+    q.setSql(QStringLiteral("SELECT 1; SELEC 2"));
+    EXPECT_THROW(q.open(), SmkException);
     // Names inside quotes and comments are no parameters; a repeated name binds everywhere;
     // ":=" is an assignment.
     q.setSql(QStringLiteral("SELECT :A AS A, ':B' AS B, :a AS C /* :D */, (@x:=5) AS X -- :E"));
