@@ -47,6 +47,13 @@ void pumpEvents() {
     uiServices().processEvents();
 }
 
+// The service routines' failure: the reason for the caller and an ERROR entry; false.
+bool failWith(QString& errMsg, const QString& tag, const QString& reason) {
+    errMsg = reason;
+    comWriteLog(clError, {tag + errMsg});
+    return false;
+}
+
 // A value of a client option file.
 QString optionValue(const QString& value) {
     QString escaped = value;
@@ -88,11 +95,7 @@ bool ExecDBServiceCommand(const QString& command) {
 bool IfStopToStartDB(QString& errMsg, bool showWait) {
     errMsg.clear();
     const QString tag = QStringLiteral("＜DBFuncCommon.IfStopToStartDB＞");
-    auto failed = [&](const QString& reason) {
-        errMsg = reason;
-        comWriteLog(clError, {tag + errMsg});
-        return false;
-    };
+    const auto failed = [&](const QString& reason) { return failWith(errMsg, tag, reason); };
     bool exists = false;
     int state = 0;
     if (!GetServiceState(serviceName, exists, state))
@@ -129,11 +132,7 @@ bool IfStopToStartDB(QString& errMsg, bool showWait) {
 bool IfStartToStropDB(QString& errMsg, bool showWait) {
     errMsg.clear();
     const QString tag = QStringLiteral("＜DBFuncCommon.IfStartToStropDB＞");
-    auto failed = [&](const QString& reason) {
-        errMsg = reason;
-        comWriteLog(clError, {tag + errMsg});
-        return false;
-    };
+    const auto failed = [&](const QString& reason) { return failWith(errMsg, tag, reason); };
     bool exists = false;
     int state = 0;
     if (!GetServiceState(serviceName, exists, state))
