@@ -65,7 +65,8 @@ TEST_F(HelpersTest, ComCreateProcessResults) {
 }
 
 TEST_F(HelpersTest, KOACreateProcessRunsInTheProgramsFolder) {
-    const QByteArray body = "pwd > \"$1\"\n";
+    // Long enough for the caller to serve its windows while waiting.
+    const QByteArray body = "sleep 0.3; pwd > \"$1\"\n";
     const QString plain = program(QStringLiteral("x\\prog.exe"), body);
     const QString blank = program(QStringLiteral("Program Files\\y\\prog.exe"), body);
     const QString out = world.root() + QStringLiteral("/out.txt");

@@ -31,3 +31,6 @@ add_test(NAME mariadb_service_cleanup
           ${SMK_TEST_MARIADB_SERVICE_DIR} ${SMK_TEST_MARIADB_SERVICE_PORT})
 set_tests_properties(mariadb_service_prepare PROPERTIES FIXTURES_SETUP mariadb_service TIMEOUT 120)
 set_tests_properties(mariadb_service_cleanup PROPERTIES FIXTURES_CLEANUP mariadb_service TIMEOUT 120)
+
+# Two servers being installed at once trip over each other.
+set_tests_properties(mariadb_start mariadb_service_prepare PROPERTIES RESOURCE_LOCK mariadb_install)
