@@ -229,6 +229,8 @@ bool SetInteractiveTimeout(QString& errMsg, bool showWait) {
 }
 
 bool ExecSQLFile(const QString& folder, const QStringList& files, const QString& databaseName) {
+    if (!FTDBConnect)
+        return false; // the account and databases come from the connection module
     const QString errorLog = folder + QStringLiteral("\\MSQLError.log");
     platform::deleteFile(errorLog);
 
