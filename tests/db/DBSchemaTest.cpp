@@ -156,6 +156,15 @@ TEST_F(SchemaTest, QueriesPreparedForTheCaller) {
     q.open();
     ASSERT_EQ(q.recordCount(), 2);
     EXPECT_EQ(q.fieldByName(QStringLiteral("US_NAME")).asString(), QStringLiteral("甲"));
+    // A missing table is the caller's error to handle.
+    FTDBCom->SelAnyTableData(q, QStringLiteral("jdata02"), QStringLiteral("no_table"),
+                             QStringLiteral("X_REC_NO"));
+    EXPECT_THROW(q.open(), SmkException);
+    FTDBConnect->FMainCon.database = QStringLiteral("jdatajhk"); // no HOKENSYA there
+    FTDBConnect->FMainCon.close();
+    EXPECT_THROW(FTDBCom->GetLastHokenSirial(), SmkException);
+    EXPECT_FALSE(FTDBCom->ComQry.active());
+    ASSERT_TRUE(FTDBConnect->ConnectMain(QStringLiteral("jdata")));
 
     exec(FTDBConnect->FMainCon, QStringLiteral("DELETE FROM HOKENSYA"));
     EXPECT_EQ(FTDBCom->GetLastHokenSirial(), 0);
