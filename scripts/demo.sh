@@ -12,6 +12,8 @@ bash "$root/scripts/make-demo-home.sh" "$demo"
 export SMK_HOME=$demo/home
 export SMK_DRIVE_ROOT=$demo/drives
 export SMK_INTERNET_STATE=${SMK_INTERNET_STATE:-1}
+# The demo's database server runs as our own child process, started by the launcher.
+export SMK_SERVICE_MANAGER=supervised
 launcher=$build/src/launcher/KOASMK.exe
 echo "demo home: $SMK_HOME"
 if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then

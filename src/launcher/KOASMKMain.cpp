@@ -1,5 +1,8 @@
 #include "KOASMKMain.h"
 
+#include "DBConnect.h"
+#include "DBModules.h"
+#include "FuncCommon.h"
 #include "KOACommon.h"
 #include "SingleInstance.h"
 
@@ -8,6 +11,11 @@ TKOAMainForm::TKOAMainForm(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(KOAGetAppVersionInfo(veProductName));
     resize(960, 640);
     platform::registerWindowClass(QStringLiteral("TKOAMainForm"), [this] { restoreAndRaise(); });
+    // The window's creation finishes the start-up: the database modules and connections.
+    CreateDBModules();
+    FTDBConnect->ConnectMain(QStringLiteral("jdata"));
+    if (IsJHKConnectIni())
+        FTDBConnect->ConnectJHK();
 }
 
 void TKOAMainForm::restoreAndRaise() {

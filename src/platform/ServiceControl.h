@@ -43,11 +43,11 @@ std::unique_ptr<ServiceControl> makeSystemdServiceControl();
 
 // Services run as local processes under our own supervision, for machines without a service
 // manager (the demo, the tests). It knows one service, "MariaDB": the server installed in the
-// folder "C:\Program Files (x86)\MariaDB 10.4" when "C:\Program Files (x86)" exists, else
-// "C:\Program Files\MariaDB 10.4", run as `mariadbd --defaults-file=<folder>\data\my.ini`. It
-// exists when that my.ini does; it runs while the process lives, and counts as started once it
-// accepts connections on the [mysqld] port. Its process id and log live beside my.ini
-// (MariaDB.service, MariaDB.service.log).
+// folder "C:\\Program Files (x86)\\MariaDB 10.4" when "C:\\Program Files (x86)" exists, else
+// "C:\\Program Files\\MariaDB 10.4", run as `mariadbd --defaults-file=<folder>\\data\\my.ini`.
+// It exists when that my.ini does and runs while the process named in the server's pid file
+// ([mysqld] pid-file, else MariaDB.pid beside my.ini) lives; it counts as started once it accepts
+// connections on the [mysqld] port. Its output goes to MariaDB.service.log beside my.ini.
 std::unique_ptr<ServiceControl> makeSupervisedServiceControl();
 
 } // namespace platform

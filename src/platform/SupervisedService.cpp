@@ -19,46 +19,60 @@ namespace {
 constexpr int startTimeoutMs = 60000;
 constexpr int stopTimeoutMs = 60000;
 
+// The installed server as its my.ini describes it.
 struct Installation {
-    QString iniPath;   // mapped path of my.ini
-    QString statePath; // our record of the process
+    QString iniPath; // mapped path of my.ini
     QString logPath;
+    int port = 3306; // [mysqld] port, the server's own default otherwise
+    QString pidFile; // [mysqld] pid-file, or ours beside my.ini
+    bool pidFileGiven = false;
 };
 
 Installation installation() {
     const bool x86 = QFileInfo(mapPath(QStringLiteral("C:\\Program Files (x86)"))).isDir();
-    const QString folder = x86 ? QStringLiteral("C:\\Program Files (x86)\\MariaDB 10.4\\data")
-                               : QStringLiteral("C:\\Program Files\\MariaDB 10.4\\data");
-    const QString data = mapPath(folder);
-    return {data + QStringLiteral("/my.ini"), data + QStringLiteral("/MariaDB.service"),
-            data + QStringLiteral("/MariaDB.service.log")};
-}
+    const QString folder =
+        mapPath(x86 ? QStringLiteral("C:\\Program Files (x86)\\MariaDB 10.4\\data")
+                    : QStringLiteral("C:\\Program Files\\MariaDB 10.4\\data"));
+    Installation inst;
+    inst.iniPath = folder + QStringLiteral("/my.ini");
+    inst.logPath = folder + QStringLiteral("/MariaDB.service.log");
+    inst.pidFile = folder + QStringLiteral("/MariaDB.pid");
 
-// The [mysqld] port of my.ini; 3306 as the server's own default.
-int serverPort(const QString& iniPath) {
-    QFile file(iniPath);
+    QFile file(inst.iniPath);
     if (!file.open(QIODevice::ReadOnly))
-        return 3306;
-    bool inServer = false;
+        return inst;
     static const QRegularExpression section(QStringLiteral("^\\s*\\[(.*)\\]"));
-    static const QRegularExpression key(QStringLiteral("^\\s*port\\s*=\\s*(\\d+)"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression entry(QStringLiteral("^\\s*([A-Za-z_-]+)\\s*=\\s*(.*?)\\s*$"));
+    bool inServer = false;
+    QString dataDir = folder;
     for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromLatin1(raw);
+        const QString line = QString::fromUtf8(raw);
         if (const auto m = section.match(line); m.hasMatch()) {
             inServer =
                 m.captured(1).trimmed().compare(QStringLiteral("mysqld"), Qt::CaseInsensitive) == 0;
-        } else if (inServer) {
-            if (const auto k = key.match(line); k.hasMatch())
-                return k.captured(1).toInt();
+            continue;
         }
+        const auto e = entry.match(line);
+        if (!inServer || !e.hasMatch())
+            continue;
+        const QString key = e.captured(1).toLower().replace(u'_', u'-');
+        if (key == u"port")
+            inst.port = e.captured(2).toInt();
+        else if (key == u"pid-file")
+            inst.pidFile = e.captured(2);
+        else if (key == u"datadir")
+            dataDir = e.captured(2);
+        inst.pidFileGiven = inst.pidFileGiven || key == u"pid-file";
     }
-    return 3306;
+    // A relative pid file is the server's, inside its data folder.
+    if (inst.pidFileGiven && QFileInfo(inst.pidFile).isRelative())
+        inst.pidFile = QDir(dataDir).filePath(inst.pidFile);
+    return inst;
 }
 
 enum class Process { Gone, Other, Server };
 
-// Whether `pid` is our server. Right after the start it may still be the starter (not yet the
+// Whether `pid` is a server. Right after the start it may still be the starter (not yet the
 // server program); later, a live process of another name is a recycled pid.
 Process processOf(qint64 pid) {
     if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0)
@@ -74,8 +88,13 @@ Process processOf(qint64 pid) {
     return text.mid(open + 1, close - open - 1) == "mariadbd" ? Process::Server : Process::Other;
 }
 
-bool processAlive(qint64 pid) {
-    return processOf(pid) == Process::Server;
+// The running server's process, by the pid file it writes.
+qint64 serverPid(const Installation& inst) {
+    QFile file(inst.pidFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 pid = file.readAll().trimmed().toLongLong();
+    return processOf(pid) == Process::Server ? pid : 0;
 }
 
 bool accepting(int port) {
@@ -84,34 +103,11 @@ bool accepting(int port) {
     return socket.waitForConnected(300);
 }
 
-struct Record {
-    qint64 pid = 0;
-    bool stopping = false;
-};
-
-Record readRecord(const QString& path) {
-    QFile file(path);
-    Record record;
-    if (!file.open(QIODevice::ReadOnly))
-        return record;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    record.pid = lines.value(0).trimmed().toLongLong();
-    record.stopping = lines.value(1).trimmed() == "stop";
-    return record;
-}
-
-void writeRecord(const QString& path, const Record& record) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(QByteArray::number(record.pid) + (record.stopping ? "\nstop\n" : "\n"));
-}
-
 QString logTail(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray text = file.readAll();
-    return QString::fromUtf8(text.right(600)).trimmed();
+    return QString::fromUtf8(file.readAll().right(600)).trimmed();
 }
 
 class SupervisedServiceControl : public ServiceControl {
@@ -124,23 +120,23 @@ public:
         const Installation inst = installation();
         if (!QFileInfo::exists(inst.iniPath))
             return std::nullopt;
-        const Record record = readRecord(inst.statePath);
-        if (!processAlive(record.pid))
+        if (!serverPid(inst))
             return ServiceStopped;
-        if (record.stopping)
-            return ServiceStopPending;
-        return accepting(serverPort(inst.iniPath)) ? ServiceRunning : ServiceStartPending;
+        return accepting(inst.port) ? ServiceRunning : ServiceStartPending;
     }
 
     bool start(const QString& service, QString* error, const std::function<void()>& pump) override {
         const std::optional<int> state = queryState(service);
         if (!state)
             return fail(error, QStringLiteral("サービス名が無効です。"));
-        const Installation inst = installation();
-        if (*state != ServiceStopped && *state != ServiceStartPending)
+        if (*state == ServiceRunning)
             return fail(error, QStringLiteral("要求したサービスは既に開始されています。"));
-        if (*state == ServiceStopped) {
+        const Installation inst = installation();
+        qint64 pid = serverPid(inst);
+        if (!pid) {
             QStringList args{QStringLiteral("--defaults-file=") + inst.iniPath};
+            if (!inst.pidFileGiven)
+                args << QStringLiteral("--pid-file=") + inst.pidFile;
             if (::geteuid() == 0)
                 args << QStringLiteral("--user=root");
             // Detached: in a session of its own, outliving the program that started it.
@@ -150,21 +146,17 @@ public:
             process.setStandardInputFile(QProcess::nullDevice());
             process.setStandardOutputFile(inst.logPath, QIODevice::Append);
             process.setStandardErrorFile(inst.logPath, QIODevice::Append);
-            qint64 pid = 0;
             if (!process.startDetached(&pid))
                 return fail(error, QStringLiteral("サービスを開始できません。"));
-            writeRecord(inst.statePath, {pid, false});
         }
-        const Record record = readRecord(inst.statePath);
-        const int port = serverPort(inst.iniPath);
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < startTimeoutMs) {
-            const Process process = processOf(record.pid);
+            const Process process = processOf(pid);
             if (process == Process::Gone || (process == Process::Other && timer.elapsed() > 5000))
                 return fail(error, QStringLiteral("サービスが開始されませんでした。") +
                                        logTail(inst.logPath));
-            if (accepting(port))
+            if (process == Process::Server && accepting(inst.port))
                 return true;
             wait(pump);
         }
@@ -172,28 +164,23 @@ public:
     }
 
     bool stop(const QString& service, QString* error, const std::function<void()>& pump) override {
-        const std::optional<int> state = queryState(service);
-        if (!state)
+        if (!queryState(service))
             return fail(error, QStringLiteral("サービス名が無効です。"));
-        if (*state == ServiceStopped)
+        const qint64 pid = serverPid(installation());
+        if (!pid)
             return fail(error, QStringLiteral("サービスは開始されていません。"));
-        const Installation inst = installation();
-        Record record = readRecord(inst.statePath);
-        record.stopping = true;
-        writeRecord(inst.statePath, record);
-        ::kill(static_cast<pid_t>(record.pid), SIGTERM);
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
         QElapsedTimer timer;
         timer.start();
-        while (processAlive(record.pid)) {
+        while (processOf(pid) == Process::Server) {
             if (timer.elapsed() > stopTimeoutMs) {
-                ::kill(static_cast<pid_t>(record.pid), SIGKILL);
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
                 QThread::msleep(500);
                 break;
             }
             wait(pump);
         }
-        QFile::remove(inst.statePath);
-        if (processAlive(record.pid))
+        if (processOf(pid) == Process::Server)
             return fail(error, QStringLiteral("サービスを停止できませんでした。"));
         return true;
     }

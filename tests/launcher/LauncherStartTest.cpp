@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -12,6 +14,8 @@ std::unique_ptr<QProcess> startLauncher(const TestWorld& world) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("SMK_HOME"), world.home());
+    env.insert(QStringLiteral("SMK_DRIVE_ROOT"), world.root() + QStringLiteral("/drives"));
+    env.insert(QStringLiteral("SMK_SERVICE_MANAGER"), QStringLiteral("supervised"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.root() + QStringLiteral("/run"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process->setProcessEnvironment(env);
@@ -28,15 +32,43 @@ bool waitFor(const std::function<bool()>& done, int ms = 20000) {
     return done();
 }
 
+// Connections to the practice database "jdata", as the server counts them.
+int jdataConnections() {
+    QProcess client;
+    client.start(
+        QStringLiteral("mariadb"),
+        {QStringLiteral("--defaults-extra-file=") + qEnvironmentVariable("SMK_TEST_MARIADB_DIR") +
+             QStringLiteral("/app.cnf"),
+         QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"),
+         QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE db = 'jdata'")});
+    client.waitForFinished(20000);
+    return client.readAllStandardOutput().trimmed().toInt();
+}
+
 } // namespace
+
+// A workstation with the claims system installed and migrated, and the test server as its
+// database service.
+void installWorkstation(const TestWorld& world) {
+    QDir().mkpath(world.drive() + QStringLiteral("/Program Files"));
+    QFile::link(qEnvironmentVariable("SMK_TEST_MARIADB_DRIVE_ROOT") +
+                    QStringLiteral("/C/Program Files/MariaDB 10.4"),
+                world.drive() + QStringLiteral("/Program Files/MariaDB 10.4"));
+    const QString system = world.drive() + QStringLiteral("/カナリエ/カナリエ会員総合システム");
+    writeBytes(system + QStringLiteral("/SJMAIN.exe"), "");
+    writeBytes(system + QStringLiteral("/DBJob/Keep/KoaEndConvjdata"), "");
+}
 
 TEST(LauncherStart, SecondStartEndsAtOnceAndWritesNothing) {
     TestWorld world;
+    installWorkstation(world);
     auto first = startLauncher(world);
     ASSERT_TRUE(waitFor([&] { return world.logLines().size() >= 2; }));
     const QStringList lines = world.logLines();
     EXPECT_EQ(lines[0], QString(60, u'-'));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("[NONE]  KOASMK 2.0.1.1 ログモード: INFO")));
+    // Its window has connected to the practice database.
+    EXPECT_TRUE(waitFor([] { return jdataConnections() > 0; }));
 
     auto second = startLauncher(world);
     ASSERT_TRUE(second->waitForFinished(20000));

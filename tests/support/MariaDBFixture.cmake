@@ -10,10 +10,10 @@ set(SMK_TEST_MARIADB_DIR ${CMAKE_BINARY_DIR}/test-mariadb)
 set(SMK_TEST_MARIADB_DRIVE_ROOT ${SMK_TEST_MARIADB_DIR}/drives)
 
 add_test(NAME mariadb_start
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/mariadb/mariadb-fixture.sh start
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/mariadb/mariadb-server.sh start
           ${SMK_TEST_MARIADB_DIR} ${SMK_TEST_MARIADB_PORT})
 add_test(NAME mariadb_stop
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/mariadb/mariadb-fixture.sh stop
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/mariadb/mariadb-server.sh stop
           ${SMK_TEST_MARIADB_DIR} ${SMK_TEST_MARIADB_PORT})
 set_tests_properties(mariadb_start PROPERTIES FIXTURES_SETUP mariadb TIMEOUT 120)
 set_tests_properties(mariadb_stop PROPERTIES FIXTURES_CLEANUP mariadb TIMEOUT 120)
@@ -24,10 +24,10 @@ set(SMK_TEST_MARIADB_SERVICE_PORT 13307 CACHE STRING "Loopback port of the servi
 set(SMK_TEST_MARIADB_SERVICE_DIR ${CMAKE_BINARY_DIR}/test-mariadb-service)
 add_test(NAME mariadb_service_prepare
   COMMAND bash -c "bash \"$0\" start \"$1\" \"$2\" && bash \"$0\" stop \"$1\" \"$2\""
-          ${CMAKE_CURRENT_LIST_DIR}/mariadb/mariadb-fixture.sh
+          ${PROJECT_SOURCE_DIR}/scripts/mariadb/mariadb-server.sh
           ${SMK_TEST_MARIADB_SERVICE_DIR} ${SMK_TEST_MARIADB_SERVICE_PORT})
 add_test(NAME mariadb_service_cleanup
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/mariadb/mariadb-fixture.sh stop
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/mariadb/mariadb-server.sh stop
           ${SMK_TEST_MARIADB_SERVICE_DIR} ${SMK_TEST_MARIADB_SERVICE_PORT})
 set_tests_properties(mariadb_service_prepare PROPERTIES FIXTURES_SETUP mariadb_service TIMEOUT 120)
 set_tests_properties(mariadb_service_cleanup PROPERTIES FIXTURES_CLEANUP mariadb_service TIMEOUT 120)

@@ -1,7 +1,8 @@
 #!/bin/bash
-# Private MariaDB server for the test suite, laid out like a Windows workstation's server.
+# Private MariaDB server for the tests and the demo, laid out like a Windows workstation's server,
+# with the sample databases of schema.sql.
 #
-#   mariadb-fixture.sh start|stop <workdir> <port>
+#   mariadb-server.sh start|stop <workdir> <port>
 #
 # start: stops an earlier server of <workdir>, makes a fresh server folder
 #   <workdir>/drives/C/Program Files/MariaDB 10.4 (data/my.ini, bin/mysql.exe), loads schema.sql
@@ -14,7 +15,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 die() {
-    echo "mariadb-fixture: $*" >&2
+    echo "mariadb-server: $*" >&2
     exit 1
 }
 
@@ -80,7 +81,7 @@ stop_server() {
         # SIGTERM is mariadbd's normal shutdown and needs no credentials.
         kill -TERM "$pid" 2>/dev/null || true
         if ! wait_gone "$pid" 300; then
-            echo "mariadb-fixture: mariadbd $pid did not stop in 30 s, killing it" >&2
+            echo "mariadb-server: mariadbd $pid did not stop in 30 s, killing it" >&2
             kill -KILL "$pid" 2>/dev/null || true
             wait_gone "$pid" 50 || die "mariadbd $pid survived SIGKILL"
         fi
@@ -128,7 +129,7 @@ EOF
 
 write_ini() {
     cat >"$ini" <<EOF
-# Written afresh by mariadb-fixture.sh on every start.
+# Written afresh by mariadb-server.sh on every start.
 [mysqld]
 datadir=$data_dir
 port=$port
@@ -248,7 +249,7 @@ start_server() {
         stop_server
         die "$app_user cannot reach this server on 127.0.0.1:$port"
     fi
-    echo "mariadb-fixture: serving 127.0.0.1:$port (pid $pid, my.ini $ini)"
+    echo "mariadb-server: serving 127.0.0.1:$port (pid $pid, my.ini $ini)"
 }
 
 case $action in
