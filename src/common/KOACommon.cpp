@@ -97,13 +97,23 @@ QString KOAGetAppVersionInfo(int index) {
     return KOAGetFileVersionInfo(platform::applicationFilePath(), index);
 }
 
+namespace {
+
+// `name` below the home folder, created (one level only) when missing; throws when it cannot be.
+QString homeSubfolder(const QString& name) {
+    const QString folder = KOAPathJoin(KOAGetHomeDirectory(), name);
+    const QString mapped = platform::mapPath(folder);
+    if (!QFileInfo(mapped).isDir() && !QDir().mkdir(mapped))
+        throw osError(QStringLiteral("フォルダを作成できません。(%1)").arg(folder));
+    return folder;
+}
+
+} // namespace
+
 QString KOAConfigFilename() {
     try {
-        const QString folder = KOAPathJoin(KOAGetHomeDirectory(), QStringLiteral("config"));
-        const QString mapped = platform::mapPath(folder);
-        if (!QFileInfo(mapped).isDir() && !QDir().mkdir(mapped))
-            throw osError(QStringLiteral("フォルダを作成できません。(%1)").arg(folder));
-        return KOAPathJoin(folder, KOAGetAppVersionInfo(veInternalName) + QStringLiteral(".ini"));
+        return KOAPathJoin(homeSubfolder(QStringLiteral("config")),
+                           KOAGetAppVersionInfo(veInternalName) + QStringLiteral(".ini"));
     } catch (const std::exception& e) {
         KOALogException(llError, QStringLiteral("except@KOAConfigFilename"), e);
         return {};
@@ -147,11 +157,8 @@ void KOASetConfigValue(const QString& section, const QString& key, const QString
 }
 
 QString KOALogFilename() {
-    const QString folder = KOAPathJoin(KOAGetHomeDirectory(), QStringLiteral("log"));
-    const QString mapped = platform::mapPath(folder);
-    if (!QFileInfo(mapped).isDir() && !QDir().mkdir(mapped))
-        throw osError(QStringLiteral("フォルダを作成できません。(%1)").arg(folder));
-    return KOAPathJoin(folder, KOAGetAppVersionInfo(veInternalName) + QStringLiteral(".log"));
+    return KOAPathJoin(homeSubfolder(QStringLiteral("log")),
+                       KOAGetAppVersionInfo(veInternalName) + QStringLiteral(".log"));
 }
 
 void KOALogInit(int level) {
