@@ -1,6 +1,7 @@
 #include "DrivePath.h"
 #include "Files.h"
 #include "Process.h"
+#include "ServiceControl.h"
 #include "SingleInstance.h"
 #include "SystemInfo.h"
 #include "TestSupport.h"
@@ -262,4 +263,54 @@ TEST(SystemInfo, SpecialFoldersAreOnTheSystemDrive) {
     EXPECT_EQ(specialFolderPath(0x14), QStringLiteral("C:\\Windows\\Fonts"));
     EXPECT_EQ(specialFolderPath(0x26), QStringLiteral("C:\\Program Files"));
     EXPECT_THROW(specialFolderPath(0x7777), std::invalid_argument);
+}
+
+TEST(ServiceControl, SystemdStatesAndCommands) {
+    TestWorld world;
+    // A systemctl that answers from files, and records what it was asked to do.
+    const QString bin = world.root() + QStringLiteral("/bin");
+    writeBytes(bin + QStringLiteral("/systemctl"),
+               "#!/bin/sh\n"
+               "d=$(dirname \"$0\")\n"
+               "case \"$1\" in\n"
+               "  is-system-running) cat \"$d/running\"; exit 0 ;;\n"
+               "  show) cat \"$d/show\"; exit 0 ;;\n"
+               "  *) echo \"$@\" >> \"$d/calls\"; [ -f \"$d/fail\" ] && { echo 'Job failed' >&2; "
+               "exit 1; }; exit 0 ;;\n"
+               "esac\n");
+    QFile::setPermissions(bin + QStringLiteral("/systemctl"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    auto systemd = makeSystemdServiceControl();
+
+    writeBytes(bin + QStringLiteral("/running"), "running\n");
+    EXPECT_TRUE(systemd->available());
+    writeBytes(bin + QStringLiteral("/running"), "offline\n");
+    EXPECT_FALSE(systemd->available());
+
+    struct {
+        const char* show;
+        std::optional<int> state;
+    } cases[] = {
+        {"LoadState=loaded\nActiveState=active\n", ServiceRunning},
+        {"LoadState=loaded\nActiveState=activating\n", ServiceStartPending},
+        {"LoadState=loaded\nActiveState=deactivating\n", ServiceStopPending},
+        {"LoadState=loaded\nActiveState=inactive\n", ServiceStopped},
+        {"LoadState=loaded\nActiveState=failed\n", ServiceStopped},
+        {"LoadState=not-found\nActiveState=inactive\n", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        writeBytes(bin + QStringLiteral("/show"), c.show);
+        EXPECT_EQ(systemd->queryState(QStringLiteral("MariaDB")), c.state) << c.show;
+    }
+
+    QString error;
+    EXPECT_TRUE(systemd->start(QStringLiteral("MariaDB"), &error));
+    writeBytes(bin + QStringLiteral("/fail"), "");
+    EXPECT_FALSE(systemd->stop(QStringLiteral("MariaDB"), &error));
+    EXPECT_EQ(error, QStringLiteral("Job failed"));
+    EXPECT_EQ(readBytes(bin + QStringLiteral("/calls")),
+              QByteArray("start mariadb.service\nstop mariadb.service\n"));
+    qputenv("PATH", path);
 }
