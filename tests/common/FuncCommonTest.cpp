@@ -38,8 +38,7 @@ protected:
     // A program file on drive C: (any executable keeps its Windows name).
     QString program(const QString& relative, const QByteArray& body) {
         const QString path = world.drive() + u'/' + QString(relative).replace(u'\\', u'/');
-        writeBytes(path, "#!/bin/sh\n" + body);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeScript(path, body);
         return QStringLiteral("C:\\") + relative;
     }
     QString onC(const QString& relative) const {

@@ -19,8 +19,7 @@ public:
         bool createModules = true) {
         QDir().mkpath(drive() + QStringLiteral("/Program Files"));
         if (!fixtureDriveRoot.isEmpty())
-            QFile::link(fixtureDriveRoot + QStringLiteral("/C/Program Files/MariaDB 10.4"),
-                        drive() + QStringLiteral("/Program Files/MariaDB 10.4"));
+            installServer(fixtureDriveRoot);
         helperLog = root() + QStringLiteral("/helper.log");
         comLogOpen(helperLog, clAll);
         if (createModules)

@@ -50,10 +50,7 @@ int jdataConnections() {
 // A workstation with the claims system installed and migrated, and the test server as its
 // database service.
 void installWorkstation(const TestWorld& world) {
-    QDir().mkpath(world.drive() + QStringLiteral("/Program Files"));
-    QFile::link(qEnvironmentVariable("SMK_TEST_MARIADB_DRIVE_ROOT") +
-                    QStringLiteral("/C/Program Files/MariaDB 10.4"),
-                world.drive() + QStringLiteral("/Program Files/MariaDB 10.4"));
+    world.installServer(qEnvironmentVariable("SMK_TEST_MARIADB_DRIVE_ROOT"));
     const QString system = world.drive() + QStringLiteral("/カナリエ/カナリエ会員総合システム");
     writeBytes(system + QStringLiteral("/SJMAIN.exe"), "");
     writeBytes(system + QStringLiteral("/DBJob/Keep/KoaEndConvjdata"), "");

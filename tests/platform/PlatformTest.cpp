@@ -79,9 +79,7 @@ protected:
     TestWorld world;
 
     QString script(const QString& name, const QByteArray& body) {
-        const QString path = world.drive() + u'/' + name;
-        writeBytes(path, "#!/bin/sh\n" + body);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeScript(world.drive() + u'/' + name, body);
         return QStringLiteral("C:\\") + name;
     }
 };
@@ -269,17 +267,14 @@ TEST(ServiceControl, SystemdStatesAndCommands) {
     TestWorld world;
     // A systemctl that answers from files, and records what it was asked to do.
     const QString bin = world.root() + QStringLiteral("/bin");
-    writeBytes(bin + QStringLiteral("/systemctl"),
-               "#!/bin/sh\n"
-               "d=$(dirname \"$0\")\n"
-               "case \"$1\" in\n"
-               "  is-system-running) cat \"$d/running\"; exit 0 ;;\n"
-               "  show) cat \"$d/show\"; exit 0 ;;\n"
-               "  *) echo \"$@\" >> \"$d/calls\"; [ -f \"$d/fail\" ] && { echo 'Job failed' >&2; "
-               "exit 1; }; exit 0 ;;\n"
-               "esac\n");
-    QFile::setPermissions(bin + QStringLiteral("/systemctl"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeScript(bin + QStringLiteral("/systemctl"),
+                "d=$(dirname \"$0\")\n"
+                "case \"$1\" in\n"
+                "  is-system-running) cat \"$d/running\"; exit 0 ;;\n"
+                "  show) cat \"$d/show\"; exit 0 ;;\n"
+                "  *) echo \"$@\" >> \"$d/calls\"; [ -f \"$d/fail\" ] && { echo 'Job failed' >&2; "
+                "exit 1; }; exit 0 ;;\n"
+                "esac\n");
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(bin) + ':' + path);
     auto systemd = makeSystemdServiceControl();

@@ -48,6 +48,12 @@ TestWorld::~TestWorld() {
     }
 }
 
+void TestWorld::installServer(const QString& fixtureDriveRoot) const {
+    QDir().mkpath(drive() + QStringLiteral("/Program Files"));
+    QFile::link(fixtureDriveRoot + QStringLiteral("/C/Program Files/MariaDB 10.4"),
+                drive() + QStringLiteral("/Program Files/MariaDB 10.4"));
+}
+
 QStringList TestWorld::logLines(const QString& program) const {
     const QString text =
         readAnsiFile(home() + QStringLiteral("/log/") + program + QStringLiteral(".log"));
@@ -62,6 +68,11 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
+}
+
+void writeScript(const QString& path, const QByteArray& body) {
+    writeBytes(path, "#!/bin/sh\n" + body);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QByteArray readBytes(const QString& path) {

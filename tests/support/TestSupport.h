@@ -28,6 +28,10 @@ public:
     QString temp() const { return m_dir.path() + QStringLiteral("/tmp"); }
     QString programPath() const { return m_program; }
 
+    // Puts the database server the fixture made below `fixtureDriveRoot` at
+    // "C:\Program Files\MariaDB 10.4" of this world (as a link).
+    void installServer(const QString& fixtureDriveRoot) const;
+
     // The main log's lines (decoded from the code page, without line ends).
     QStringList logLines(const QString& program = QStringLiteral("KOASMK")) const;
 
@@ -41,6 +45,8 @@ private:
 void writeAnsiFile(const QString& path, const QString& text);
 QString readAnsiFile(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
+// An executable shell script with `body` after its "#!/bin/sh" line.
+void writeScript(const QString& path, const QByteArray& body);
 QByteArray readBytes(const QString& path);
 
 // Another process holding an exclusive lock on `path` (created when missing), the way a running
