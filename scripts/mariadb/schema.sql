@@ -12,8 +12,10 @@ CREATE TABLE versioninfo (
   REC_NO int NOT NULL AUTO_INCREMENT,
   `SYSTEM` varchar(1) NOT NULL,
   VERSION varchar(20) NOT NULL,
-  V_DATE datetime NULL,
+  `Date` datetime NULL,
+  V_TIME varchar(8) NULL,
   V_FAIL varchar(10) NULL,
+  V_RYOKIN varchar(10) NULL,
   V_MEMO varchar(200) NULL,
   PRIMARY KEY (REC_NO)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -22,7 +24,9 @@ CREATE TABLE user1 (
   US_REC_NO int NOT NULL,
   US_NAME varchar(60) NOT NULL,
   US_KANA varchar(60) NULL,
-  US_KAIIN_NO varchar(20) NULL,
+  US_KACD varchar(10) NULL,
+  US_KACD_N varchar(10) NULL,
+  US_SJCODE varchar(10) NULL,
   PRIMARY KEY (US_REC_NO)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -30,7 +34,8 @@ CREATE TABLE h_user (
   US_REC_NO int NOT NULL,
   US_NAME varchar(60) NOT NULL,
   US_KANA varchar(60) NULL,
-  US_KAIIN_NO varchar(20) NULL,
+  US_KACD varchar(10) NULL,
+  US_SJCODE varchar(10) NULL,
   PRIMARY KEY (US_REC_NO)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -41,6 +46,26 @@ CREATE TABLE HOKENSYA (
   HO_NAME varchar(60) NOT NULL,
   HO_KBN varchar(2) NULL,
   PRIMARY KEY (HO_REC_NO)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Fee tables: only the columns that carry the fee-table version.
+CREATE TABLE ryokin (
+  FS_REC_NO int NOT NULL AUTO_INCREMENT,
+  FS_FSCD varchar(3) NOT NULL,
+  FS_YMD2 date NULL,
+  PRIMARY KEY (FS_REC_NO),
+  KEY FS_FSCD (FS_FSCD)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE H_ryokin (
+  FS_REC_NO int NOT NULL AUTO_INCREMENT,
+  FS_FSCD varchar(3) NOT NULL,
+  FS_YMD1 date NULL,
+  FS_YMD2 date NULL,
+  FS_YMD3 date NULL,
+  FS_YMD4 date NULL,
+  PRIMARY KEY (FS_REC_NO),
+  KEY FS_FSCD (FS_FSCD)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE Nengo (
@@ -68,6 +93,8 @@ CREATE TABLE jdata02.versioninfo LIKE jdata.versioninfo;
 CREATE TABLE jdata02.user1 LIKE jdata.user1;
 CREATE TABLE jdata02.h_user LIKE jdata.h_user;
 CREATE TABLE jdata02.HOKENSYA LIKE jdata.HOKENSYA;
+CREATE TABLE jdata02.ryokin LIKE jdata.ryokin;
+CREATE TABLE jdata02.H_ryokin LIKE jdata.H_ryokin;
 CREATE TABLE jdata02.Nengo LIKE jdata.Nengo;
 INSERT INTO jdata02.Nengo SELECT * FROM jdata.Nengo;
 
@@ -75,16 +102,20 @@ USE jdatajhk;
 
 -- No BDE_NOT_CHK_VERUP column: tests add it when they need it.
 CREATE TABLE BDE_CONT (
-  BDE_REC_NO int NOT NULL,
+  BDE_REC_NO int NOT NULL AUTO_INCREMENT,
   BDE_NO varchar(2) NOT NULL,
-  BDE_NAME varchar(60) NOT NULL,
-  BDE_JH varchar(1) NOT NULL,
-  PRIMARY KEY (BDE_REC_NO)
+  BDE_NAME varchar(40) NOT NULL,
+  BDE_JU_SIN tinyint(1) NOT NULL DEFAULT 1,
+  BDE_VERUP tinyint(1) NOT NULL DEFAULT 0,
+  BDE_LABEL varchar(2) NULL,
+  BDE_DIR varchar(100) NULL,
+  PRIMARY KEY (BDE_REC_NO),
+  KEY BDE_NO (BDE_NO)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
-INSERT INTO BDE_CONT VALUES
-  (1, '01', '主施術者', '1'),
-  (2, '02', '副施術者', '0');
+INSERT INTO BDE_CONT (BDE_REC_NO, BDE_NO, BDE_NAME, BDE_JU_SIN, BDE_LABEL, BDE_DIR) VALUES
+  (1, '01', '主施術者', 1, '主', 'C:\\カナリエ\\カナリエ会員総合システム\\'),
+  (2, '02', '副施術者', 0, '副', 'C:\\sejutsusya\\02');
 
 USE jdataezr;
 

@@ -1,0 +1,707 @@
+#include "VersionUpCom.h"
+
+#include "AppInfo.h"
+#include "Clock.h"
+#include "CsvReader.h"
+#include "DBCom.h"
+#include "DBConnect.h"
+#include "DBFuncCommon.h"
+#include "DBInstallCommon.h"
+#include "DBQuery.h"
+#include "DrivePath.h"
+#include "FuncCommon.h"
+#include "IniFile.h"
+#include "KOACommon.h"
+#include "SingleInstance.h"
+#include "SmkException.h"
+#include "TextCodec.h"
+#include "UiServices.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+TVersionCom* VersionCom = nullptr;
+
+// Held by the practice applications of the suite while they run: the claims programs of both
+// disciplines with their printing, statistics, receipt, data-replacement, chart and
+// prefecture-specific programs, アサギプラス and the simple-receipt application.
+const char* const PracticeApplicationMutexNames[19] = {
+    "SoramekSJMAIN",      "SoramekSJPRINT",    "SoramekSJTOUKEI",   "SoramekSJRECEIPT",
+    "SoramekSJDATACHG",   "SoramekSJKARTE",    "SoramekSJKENBETSU", "SoramekSJKENOSAKA",
+    "SoramekSJKENTOKYO",  "SoramekHRKMAIN",    "SoramekHRKPRINT",   "SoramekHRKTOUKEI",
+    "SoramekHRKRECEIPT",  "SoramekHRKDATACHG", "SoramekHRKKARTE",   "SoramekHRKKENBETSU",
+    "SoramekHRKKENOSAKA", "SoramekJPLUSMAIN",  "SoramekEZRMAIN",
+};
+const char JHKSystemMutexName[] = "SoramekJHKMAIN";
+
+namespace {
+
+const char VER_INI_NAME[] = "JHVer.ini";
+const char FAILED_MARK[] = "失敗";
+
+QString judoFolder() {
+    return QString::fromUtf8(JUDO_SYSTEM_FOLDER);
+}
+QString acupunctureFolder() {
+    return QString::fromUtf8(ACUPUNCTURE_SYSTEM_FOLDER);
+}
+
+QString withoutTrailingDelimiter(QString path) {
+    while (path.endsWith(u'\\') || path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+bool fileExists(const QString& path) {
+    return QFileInfo::exists(platform::mapPath(path));
+}
+
+// A file beside the running program.
+QString besideProgram(const QString& name) {
+    return QFileInfo(platform::applicationFilePath()).absolutePath() + u'/' + name;
+}
+
+void errorBox(const QString& text) {
+    uiServices().messageBox(UiServices::Box::Error, text);
+}
+
+QString systemErrorText(const QString& prefix, const std::exception& e) {
+    return prefix + QStringLiteral("\r\n\r\n") + exceptionTypeName(e) + QStringLiteral("\r\n") +
+           exceptionMessage(e);
+}
+
+// A fee-table date as text: dates as the Japanese short date, texts as they are.
+QString dateText(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        return value.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+    return value.toString();
+}
+
+QDate dateOf(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        return value.toDate();
+    const QString text = value.toString().trimmed();
+    for (const char* format : {"yyyy/MM/dd", "yyyy-MM-dd", "yyyyMMdd", "yyyy/M/d"}) {
+        const QDate date = QDate::fromString(text, QString::fromLatin1(format));
+        if (date.isValid())
+            return date;
+    }
+    return {};
+}
+
+// Closes a query on every path out of a scope.
+struct Closer {
+    TDBQuery& query;
+    ~Closer() { query.close(); }
+};
+
+bool isTrue(const QVariant& value) {
+    return value.toInt() != 0 || value.toString() == u"1";
+}
+
+} // namespace
+
+void TTblFileCopyList::Clear() {
+    JDATAList.clear();
+    JPLUSList.clear();
+    EZRList.clear();
+    JHKList.clear();
+}
+
+TVersionCom::TVersionCom() : ComQry(std::make_unique<TDBQuery>()) {}
+
+TVersionCom::~TVersionCom() = default;
+
+void CreateVersionCom() {
+    delete VersionCom;
+    VersionCom = new TVersionCom();
+}
+
+void FreeVersionCom() {
+    delete VersionCom;
+    VersionCom = nullptr;
+}
+
+// ---- Life cycle and version ini ----
+
+void TVersionCom::InitModuleVerup() {
+    FAllUserList = std::make_unique<QList<TVerupUser>>();
+    FVerupUserList = std::make_unique<QList<TVerupUser>>();
+    FTblFileCopyList = std::make_unique<TTblFileCopyList>();
+    FKacdKenList = std::make_unique<QStringList>();
+    FKoaKaiinList = std::make_unique<QList<TKaiinListData>>();
+    FMizKaiinList = std::make_unique<QList<TKaiinListData>>();
+    FJHMode.clear();
+    FisJHKSystem = false;
+    FisJuserExists = false;
+    FisHuserExists = false;
+    FIsOnceVerup = false;
+    FValidExec = false;
+    FForceKaiinUpload = false;
+    FVerupType = verupCD;
+    FOrganization = orzNone;
+}
+
+void TVersionCom::EndModuleVerup() {
+    FAllUserList.reset();
+    FVerupUserList.reset();
+    FTblFileCopyList.reset();
+    FKacdKenList.reset();
+    FKoaKaiinList.reset();
+    FMizKaiinList.reset();
+}
+
+bool TVersionCom::InitSetting(TVerupType verupType, QString& errMsg, const QString& verIniPath) {
+    errMsg.clear();
+    FVerupType = verupType;
+    if (!SetUserData(errMsg, false))
+        return false;
+    ReadVersionIni(verIniPath);
+    return true;
+}
+
+void TVersionCom::InitVerupProc() {
+    FIsOnceVerup = false;
+    if (FTblFileCopyList)
+        FTblFileCopyList->Clear();
+}
+
+void TVersionCom::InitInstall() {
+    FInstallPath.clear();
+    FPortNo = 3306;
+    FIsJHHeiyo = false;
+}
+
+void TVersionCom::ReadVersionIni(const QString& verIniPath) {
+    FVerIni = TVerIni();
+    const IniFile ini(verIniPath.isEmpty() ? besideProgram(QString::fromLatin1(VER_INI_NAME))
+                                           : verIniPath);
+    const QString section = QStringLiteral("version");
+    const QString none = QStringLiteral("-1");
+    FVerIni.JVersion = ini.readString(section, QStringLiteral("Jver"), none);
+    FVerIni.HVersion = ini.readString(section, QStringLiteral("Hver"), none);
+    FVerIni.JplusVersion = ini.readString(section, QStringLiteral("Jplusver"), none);
+    FVerIni.EZRVersion = ini.readString(section, QStringLiteral("EZRver"), none);
+    FVerIni.JHKVersion = ini.readString(section, QStringLiteral("JHKver"), none);
+}
+
+bool TVersionCom::IsVersionIniOK() const {
+    for (const QString* v : {&FVerIni.JVersion, &FVerIni.HVersion, &FVerIni.JplusVersion,
+                             &FVerIni.EZRVersion, &FVerIni.JHKVersion})
+        if (*v == u"-1")
+            return false;
+    return true;
+}
+
+// ---- Guards ----
+
+bool TVersionCom::CheckStartup(bool isBDEPChk) const {
+    for (const char* name : PracticeApplicationMutexNames)
+        if (platform::namedMutexExists(QString::fromLatin1(name)))
+            return true;
+    return isBDEPChk && platform::namedMutexExists(QString::fromLatin1(JHKSystemMutexName));
+}
+
+int TVersionCom::ChkStartupVerup() const {
+    if (!IsWindows7OrLater()) {
+        errorBox(QStringLiteral("OSはWindows7以降が対象です。このPCでは実行できません。"));
+        return 1;
+    }
+    if (!IsShiftJISCodePage())
+        return 1;
+    if (GetRevezorInstallPath().isEmpty()) {
+        errorBox(QStringLiteral(
+            "レセコンがインストールされていないため、バージョンアップを行えません。"));
+        return 1;
+    }
+    if (!IsDBConverted(QStringLiteral("jdata"))) {
+        errorBox(QStringLiteral("新DBに移行されていないため、バージョンアップを行えません。"));
+        return 1;
+    }
+    return 0;
+}
+
+int TVersionCom::ChkVerupStart(const QString& jhFlg) const {
+    if (CheckStartup(true)) {
+        errorBox(QStringLiteral("レセコンを起動したままではバージョンアップを行えません。"));
+        return 2;
+    }
+    if (FVerupType != verupCD)
+        return 0;
+    const bool judo = jhFlg == u"J";
+    const QString offered = judo ? FVerIni.JVersion : FVerIni.HVersion;
+    const QString program =
+        FInstallPath + (judo ? QStringLiteral("\\SJMAIN.exe") : QStringLiteral("\\HRKMAIN.exe"));
+    const QString installed = GetFileVersionString(program, veProductVersion);
+    // Ordinal on purpose: that is how the delivered media have always been compared.
+    if (QString::compare(installed, offered, Qt::CaseSensitive) <= 0)
+        return 0;
+    const int answer = uiServices().messageBox(
+        UiServices::Box::Confirmation,
+        QStringLiteral(
+            "現在のバージョンよりも古いバージョンアップCDです。\r\n中止する場合は「はい」を、"
+            "バージョンアップを行う場合は「いいえ」を選択してください。"));
+    return answer == UiServices::No ? 0 : 2;
+}
+
+// ---- Version-up records ----
+
+namespace {
+
+void appendVersionRecord(TDBQuery& q, const QString& system, const QString& version,
+                         const QDateTime& time, const QString& fail, const QString& ryokin) {
+    q.clearSql();
+    q.addSql(QStringLiteral("INSERT INTO versioninfo (`System`, `Version`, `Date`, V_TIME, V_FAIL, "
+                            "V_RYOKIN) "));
+    q.addSql(QStringLiteral("  VALUES (:SYSTEM, :VERSION, :V_DATE, :V_TIME, :V_FAIL, :V_RYOKIN) "));
+    q.paramByName(QStringLiteral("SYSTEM")).setValue(system);
+    q.paramByName(QStringLiteral("VERSION")).setValue(version);
+    q.paramByName(QStringLiteral("V_DATE")).setValue(time);
+    q.paramByName(QStringLiteral("V_TIME")).setValue(time.toString(QStringLiteral("HH:mm:ss")));
+    q.paramByName(QStringLiteral("V_FAIL")).setValue(fail);
+    q.paramByName(QStringLiteral("V_RYOKIN")).setValue(ryokin);
+    q.execSql();
+}
+
+} // namespace
+
+void TVersionCom::writeVerInfoStart(const QString& jhModeStr, const QString& versionStr,
+                                    const QString& heiyoHversion) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString system = jhModeStr.left(1);
+    const QString fail = QString::fromUtf8(FAILED_MARK);
+    const QString ryokin = system == u"J" ? GetJRkTBVersion() : GetHRkTBVersion();
+    TDBQuery q(&FTDBConnect->FMainCon);
+    Closer closer{q};
+    appendVersionRecord(q, system, versionStr, now, fail, ryokin);
+    if (jhModeStr == u"JH")
+        appendVersionRecord(q, QStringLiteral("H"), heiyoHversion, now, fail, GetHRkTBVersion());
+}
+
+void TVersionCom::writeVerInfoSuccess(const QString& jhModeStr, const QString&, const QString&) {
+    QStringList systems{jhModeStr.left(1)};
+    if (jhModeStr == u"JH")
+        systems << QStringLiteral("H");
+    TDBQuery q(&FTDBConnect->FMainCon);
+    Closer closer{q};
+    for (const QString& system : systems) {
+        FVerInfoFilterJH = system;
+        const QString ryokin = system == u"J" ? GetJRkTBVersion() : GetHRkTBVersion();
+        // The newest record of the system; the letter's case matters.
+        q.clearSql();
+        q.addSql(QStringLiteral("SELECT REC_NO FROM versioninfo "));
+        q.addSql(QStringLiteral("  WHERE CAST(`SYSTEM` AS BINARY) = CAST(:SYSTEM AS BINARY) "));
+        q.addSql(QStringLiteral("  ORDER BY REC_NO DESC LIMIT 1 "));
+        q.paramByName(QStringLiteral("SYSTEM")).setValue(FVerInfoFilterJH);
+        q.open();
+        if (q.eof())
+            continue; // no start record to complete
+        const int recNo = q.fieldByName(QStringLiteral("REC_NO")).asInteger();
+        q.close();
+        q.clearSql();
+        q.addSql(QStringLiteral("UPDATE versioninfo SET V_FAIL = :V_FAIL, V_RYOKIN = :V_RYOKIN "));
+        q.addSql(QStringLiteral("  WHERE REC_NO = :REC_NO "));
+        q.paramByName(QStringLiteral("V_FAIL")).setValue(QString());
+        q.paramByName(QStringLiteral("V_RYOKIN")).setValue(ryokin);
+        q.paramByName(QStringLiteral("REC_NO")).setValue(recNo);
+        q.execSql();
+    }
+    FVerInfoFilterJH.clear();
+}
+
+void TVersionCom::AddVerInfoSuccess(const QString& jhModeStr, const QString& versionStr) {
+    const QString ryokin = jhModeStr == u"J" ? GetJRkTBVersion() : GetHRkTBVersion();
+    TDBQuery q(&FTDBConnect->FMainCon);
+    Closer closer{q};
+    appendVersionRecord(q, jhModeStr, versionStr, QDateTime::currentDateTime(), QString(), ryokin);
+}
+
+QString TVersionCom::GetJRkTBVersion() {
+    TDBQuery q(&FTDBConnect->FMainCon);
+    Closer closer{q};
+    q.setSql(QStringLiteral("SELECT FS_YMD2 FROM ryokin WHERE FS_FSCD = :FS_FSCD LIMIT 1"));
+    q.paramByName(QStringLiteral("FS_FSCD")).setValue(QStringLiteral("000"));
+    q.open();
+    return q.eof() ? QString() : dateText(q.fieldByName(QStringLiteral("FS_YMD2")).value());
+}
+
+QString TVersionCom::GetHRkTBVersion() {
+    TDBQuery q(&FTDBConnect->FMainCon);
+    Closer closer{q};
+    q.setSql(QStringLiteral("SELECT FS_YMD1, FS_YMD2, FS_YMD3, FS_YMD4 FROM H_ryokin"));
+    q.open();
+    // An empty field counts as the zero date, which is also the result for an empty table.
+    QDate latest(1899, 12, 30);
+    for (q.first(); !q.eof(); q.next())
+        for (int i = 0; i < 4; ++i) {
+            const QDate date = dateOf(q.fields(i).value());
+            if (date.isValid() && date > latest)
+                latest = date;
+        }
+    return latest.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+// ---- Practitioners and environment ----
+
+bool TVersionCom::SetUserData(QString& errMsg, bool IgnoreJhk) {
+    errMsg.clear();
+    FisJHKSystem = IgnoreJhk ? false : IsJHKConnectIni();
+    if (!GetAllUserList(*FAllUserList)) {
+        errMsg = QStringLiteral("全施術者情報の取得に失敗");
+        return false;
+    }
+    const TVerupUser main = GetUserData(QStringLiteral("01"));
+    if (main.bde_no.isEmpty()) {
+        errMsg = QStringLiteral("メイン施術者なし");
+        return false;
+    }
+    FInstallPath = main.jdata_path;
+    FJHMode = FInstallPath.compare(judoFolder(), Qt::CaseInsensitive) == 0 ? QStringLiteral("J")
+                                                                           : QStringLiteral("H");
+    for (const TVerupUser& user : std::as_const(*FAllUserList)) {
+        if (user.isJUse)
+            FisJuserExists = true;
+        if (user.isHUse)
+            FisHuserExists = true;
+    }
+    return true;
+}
+
+bool TVersionCom::GetAllUserList(QList<TVerupUser>& getList) {
+    getList.clear();
+    if (!FisJHKSystem) {
+        TVerupUser user;
+        user.bde_no = QStringLiteral("01");
+        user.jdata_path = GetRevezorInstallPath();
+        if (!GetRevezorJHInstall(user.bde_no, user.jdata_path, user.isJUse, user.isHUse,
+                                 user.JuserTblData, user.HUserTblData))
+            return false;
+        getList << user;
+        return true;
+    }
+    if (!FTDBConnect->ConnectJHK()) {
+        errorBox(QStringLiteral("DB接続に失敗しました。(GetAllUserList)"));
+        return false;
+    }
+    TDBQuery table(&FTDBConnect->FJHKCon);
+    try {
+        table.setSql(QStringLiteral("SELECT * FROM BDE_CONT ORDER BY BDE_NO, BDE_REC_NO"));
+        table.open();
+        bool complete = true;
+        for (table.first(); !table.eof(); table.next()) {
+            TVerupUser user;
+            user.bde_no = table.fieldByName(QStringLiteral("BDE_NO")).asString();
+            user.user_name = table.fieldByName(QStringLiteral("BDE_NAME")).asString();
+            user.jdata_path =
+                withoutTrailingDelimiter(table.fieldByName(QStringLiteral("BDE_DIR")).asString());
+            user.bdeLabel = table.fieldByName(QStringLiteral("BDE_LABEL")).asString();
+            if (!GetRevezorJHInstall(user.bde_no, user.jdata_path, user.isJUse, user.isHUse,
+                                     user.JuserTblData, user.HUserTblData)) {
+                complete = false;
+                break;
+            }
+            getList << user;
+        }
+        table.close();
+        FTDBConnect->DisConnectJHK();
+        return complete;
+    } catch (const std::exception& e) {
+        getList.clear();
+        table.close();
+        FTDBConnect->DisConnectJHK();
+        errorBox(systemErrorText(QStringLiteral("システムエラー発生(GetAllUserList)"), e));
+        return false;
+    }
+}
+
+TVerupUser TVersionCom::GetUserData(const QString& bdeNo) const {
+    if (FAllUserList)
+        for (const TVerupUser& user : std::as_const(*FAllUserList))
+            if (user.bde_no == bdeNo)
+                return user;
+    return {};
+}
+
+bool TVersionCom::GetRevezorJHInstall(const QString& bdeNo, const QString& revezorUserPath,
+                                      bool& getIsJ, bool& getIsH, TUserTblData& getJUserTblData,
+                                      TUserTblData& getHUserTblData) {
+    getIsJ = false;
+    getIsH = false;
+    getJUserTblData = TUserTblData();
+    getHUserTblData = TUserTblData();
+    const QString path = withoutTrailingDelimiter(revezorUserPath);
+    if (bdeNo != u"01" || (FVerupType == verupSMKMain && FisJHKSystem))
+        return GetJhkJHSet(bdeNo, getIsJ, getIsH, getJUserTblData, getHUserTblData);
+
+    if (!FTDBConnect->ConnectGeneral(GetBdeDatabaseName(bdeNo), QString::fromLatin1(DB_USER_NAME),
+                                     DBPassword())) {
+        errorBox(QStringLiteral("DB接続に失敗しました。(GetRevezorJHInstall)"));
+        return false;
+    }
+    struct Disconnect {
+        ~Disconnect() { FTDBConnect->DisConnectGeneral(); }
+    } disconnect;
+    TDBConnection& con = FTDBConnect->FGeneralCon;
+    const bool sjMain = fileExists(path + QStringLiteral("\\SJMAIN.exe"));
+    const bool hrkMain = fileExists(path + QStringLiteral("\\HRKMAIN.exe"));
+    if (path.compare(judoFolder(), Qt::CaseInsensitive) == 0) {
+        if (sjMain && FTDBCom->isExistsTable(con, QStringLiteral("user1"))) {
+            getIsJ = true;
+            if (hrkMain && FTDBCom->isExistsTable(con, QStringLiteral("h_user")))
+                getIsH = true;
+        }
+    } else if (path.compare(acupunctureFolder(), Qt::CaseInsensitive) == 0) {
+        if (hrkMain && FTDBCom->isExistsTable(con, QStringLiteral("h_user")))
+            getIsH = true;
+    }
+    if (FVerupType == verupSMKMain) {
+        if (getIsJ)
+            GetDBUserTblData(con, bdeNo, QStringLiteral("J"), getJUserTblData);
+        if (getIsH)
+            GetDBUserTblData(con, bdeNo, QStringLiteral("H"), getHUserTblData);
+    }
+    return true;
+}
+
+bool TVersionCom::GetJhkJHSet(const QString& bdeNo, bool& getIsJ, bool& getIsH,
+                              TUserTblData& getJUserTblData, TUserTblData& getHUserTblData) {
+    getIsJ = false;
+    getIsH = false;
+    getJUserTblData = TUserTblData();
+    getHUserTblData = TUserTblData();
+    TDBConnection& con = FTDBConnect->FJHKCon;
+    const bool wasConnected = con.connected();
+    if (!wasConnected && !FTDBConnect->ConnectJHK()) {
+        errorBox(QStringLiteral("DB接続に失敗しました。(GetJhkJHSet)"));
+        return false;
+    }
+    struct Restore {
+        bool disconnect;
+        ~Restore() {
+            if (disconnect)
+                FTDBConnect->DisConnectJHK();
+        }
+    } restore{!wasConnected};
+    TDBQuery q(&con);
+    Closer closer{q};
+    q.setSql(QStringLiteral("SELECT BDE_JU_SIN FROM BDE_CONT WHERE BDE_NO = :BDE_NO "
+                            "ORDER BY BDE_REC_NO LIMIT 1"));
+    q.paramByName(QStringLiteral("BDE_NO")).setValue(bdeNo);
+    q.open();
+    if (q.eof())
+        return true;
+    const bool judo = isTrue(q.fieldByName(QStringLiteral("BDE_JU_SIN")).value());
+    q.close();
+    (judo ? getIsJ : getIsH) = true;
+    if (FVerupType == verupSMKMain)
+        GetDBUserTblData(con, bdeNo, judo ? QStringLiteral("J") : QStringLiteral("H"),
+                         judo ? getJUserTblData : getHUserTblData);
+    return true;
+}
+
+void TVersionCom::GetDBUserTblData(TDBConnection& arg_con, const QString& bdeNo,
+                                   const QString& jhKbn, TUserTblData& getUserTblData) {
+    getUserTblData = TUserTblData();
+    const bool judo = jhKbn == u"J";
+    ComQry->setConnection(&arg_con);
+    struct Detach {
+        TDBQuery& q;
+        ~Detach() {
+            q.close();
+            q.setConnection(nullptr);
+        }
+    } detach{*ComQry};
+    FTDBCom->SelAnyTableData(*ComQry, GetBdeDatabaseName(bdeNo),
+                             judo ? QStringLiteral("user1") : QStringLiteral("h_user"),
+                             QStringLiteral("US_REC_NO"));
+    ComQry->open();
+    if (ComQry->eof())
+        return;
+    TUserTblData& d = getUserTblData;
+    d.kaiinName = ComQry->fieldByName(QStringLiteral("US_NAME")).asString();
+    d.kacd = ComQry->fieldByName(QStringLiteral("US_KACD")).asString();
+    d.sjcd = ComQry->fieldByName(QStringLiteral("US_SJCODE")).asString();
+    if (judo) {
+        // 279999 is the code of a practitioner outside the association.
+        if (d.kacd == u"279999")
+            return;
+        d.organization = orzKoamura;
+        d.kenNo = d.kacd.left(2);
+        d.practitioner = d.kacd.mid(2).rightJustified(5, u'0');
+        const QString newCode = ComQry->fieldByName(QStringLiteral("US_KACD_N")).asString();
+        if (!newCode.isEmpty()) {
+            d.kacd = newCode;
+            d.kenNo = newCode.left(2);
+            d.practitioner = newCode.mid(2, 5);
+        }
+    } else {
+        if (d.kacd == u"2709999")
+            return;
+        const QChar third = d.kacd.size() > 2 ? d.kacd.at(2) : QChar();
+        d.organization = third == u'0' || third == u'1' ? orzKoamura
+                         : third == u'2'                ? orzMizunara
+                                                        : orzNone;
+        d.kenNo = d.kacd.left(2);
+        d.practitioner = d.kacd.mid(3).rightJustified(5, u'0');
+    }
+}
+
+bool TVersionCom::SetSmkmainEnv(const QString& dataPath, QString& errMsg) {
+    errMsg.clear();
+    const TVerupUser main = GetUserData(QStringLiteral("01"));
+    if (main.isJUse && main.JuserTblData.organization == orzKoamura)
+        FOrganization = orzKoamura;
+    if (main.isHUse && FOrganization != orzKoamura && main.HUserTblData.organization != orzNone)
+        FOrganization = main.HUserTblData.organization;
+
+    auto addKen = [this](bool uses, const TUserTblData& data) {
+        if (uses && data.organization != orzNone && !FKacdKenList->contains(data.kenNo))
+            FKacdKenList->append(data.kenNo);
+    };
+    for (const TVerupUser& user : std::as_const(*FAllUserList)) {
+        addKen(user.isJUse, user.JuserTblData);
+        addKen(user.isHUse, user.HUserTblData);
+    }
+
+    for (const auto& [name, list] : {std::pair{"listKoa.csv", FKoaKaiinList.get()},
+                                     std::pair{"listMiz.csv", FMizKaiinList.get()}}) {
+        const QString path = KOAPathJoin(dataPath, QString::fromLatin1(name));
+        if (!fileExists(path)) {
+            errMsg = QStringLiteral("ファイルが存在しません(%1)").arg(path);
+            return false;
+        }
+        CreateKaiinList(path, *list);
+    }
+
+    bool found = false;
+    for (const TVerupUser& user : std::as_const(*FAllUserList)) {
+        const TUserTblData& j = user.JuserTblData;
+        const TUserTblData& h = user.HUserTblData;
+        if ((j.organization == orzKoamura && CheckKaiinList(j, *FKoaKaiinList)) ||
+            (h.organization == orzKoamura && CheckKaiinList(h, *FKoaKaiinList)) ||
+            (h.organization == orzMizunara && CheckKaiinList(h, *FMizKaiinList))) {
+            found = true;
+            break;
+        }
+    }
+    if (FOrganization != orzNone && found)
+        FValidExec = true;
+    ReadSmkIniKaiinTemp();
+    ReadSmkIniInCompany();
+    return true;
+}
+
+void TVersionCom::CreateKaiinList(const QString& filePath, QList<TKaiinListData>& createList) {
+    createList.clear();
+    QFile file(platform::mapPath(filePath));
+    if (!file.open(QIODevice::ReadOnly))
+        throw osError(QStringLiteral("%1: %2").arg(filePath, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    // The system's code page, unless a byte-order mark says otherwise.
+    QString text;
+    if (const auto encoding = QStringConverter::encodingForData(bytes))
+        text = QStringDecoder(*encoding).decode(bytes);
+    else
+        text = platform::fromAnsi(bytes);
+    CsvReader csv;
+    csv.parse(text);
+    QList<QStringList> lines = csv.records();
+    if (!csv.header().isEmpty())
+        lines.prepend(csv.header());
+    for (const QStringList& fields : std::as_const(lines)) {
+        if (fields.size() != 3 || fields.at(0).startsWith(u'#'))
+            continue;
+        createList << TKaiinListData{fields.at(0), fields.at(2), fields.at(1)};
+    }
+}
+
+bool TVersionCom::CheckKaiinList(const TUserTblData& userData,
+                                 const QList<TKaiinListData>& kaiinList) const {
+    if (userData.organization == orzNone)
+        return false;
+    for (const TKaiinListData& entry : kaiinList)
+        if (entry.kenNo == userData.kenNo && entry.practitioner == userData.practitioner &&
+            entry.sjNo == userData.sjcd)
+            return true;
+    return false;
+}
+
+void TVersionCom::ReadSmkIniKaiinTemp() {
+    const QString path = besideProgram(QStringLiteral("kaiinTemp.ini"));
+    if (!QFileInfo::exists(path))
+        return;
+    if (FValidExec) {
+        ExecuteDeleteFile(path);
+        return;
+    }
+    // Three months of 30.4375 days; a creation time that cannot be read counts as very old.
+    const QDateTime created = GetFileCreateDate(path);
+    const double days = created.isValid()
+                            ? std::abs(created.msecsTo(platform::currentDateTime())) / 86400000.0
+                            : 1e9;
+    if (days >= 3 * 30.4375) {
+        ExecuteDeleteFile(path);
+        return;
+    }
+    applyOverrides(path, false);
+}
+
+void TVersionCom::ReadSmkIniInCompany() {
+    const QString path = besideProgram(QStringLiteral("TestInCompany.ini"));
+    if (QFileInfo::exists(path))
+        applyOverrides(path, true);
+}
+
+void TVersionCom::applyOverrides(const QString& path, bool inCompany) {
+    try {
+        const IniFile ini(path);
+        const QString section = QStringLiteral("setting");
+        const QString organization =
+            ini.readString(section, QStringLiteral("Organization"), QStringLiteral("0"));
+        if (organization == u"0")
+            FOrganization = orzNone;
+        else if (organization == u"1")
+            FOrganization = orzKoamura;
+        else if (organization == u"2")
+            FOrganization = orzMizunara;
+        FValidExec =
+            FOrganization != orzNone &&
+            ini.readString(section, QStringLiteral("ValidUser"), QStringLiteral("0")) == u"1";
+        const QStringList kenList =
+            KOASplitCommaText(ini.readString(section, QStringLiteral("KenList")));
+        if (!kenList.isEmpty())
+            *FKacdKenList = kenList;
+        if (inCompany && ini.readString(section, QStringLiteral("ForceKaiinUpload")) == u"1")
+            FForceKaiinUpload = true;
+    } catch (const std::exception& e) {
+        errorBox(systemErrorText(QStringLiteral("システムエラー発生"), e));
+    }
+}
+
+bool TVersionCom::chkVerupEveryUser(const TVerupUser& userData) const {
+    QString message;
+    if (!userData.isJUse && !userData.isHUse)
+        message = QStringLiteral(
+            "レセコンがインストールされていないため、バージョンアップが行えません。");
+    else if (!IsDBConverted(GetBdeDatabaseName(userData.bde_no)))
+        message = QStringLiteral("新DBに移行されていないため、バージョンアップを行えません。");
+    else
+        return true;
+    if (FisJHKSystem)
+        message = QStringLiteral("(%1 %2)").arg(userData.bde_no, userData.user_name) +
+                  QStringLiteral("\r\n") + message;
+    errorBox(message);
+    return false;
+}
+
+bool TVersionCom::IsExtend_BDE_NOT_CHK_VERUP(TDBConnection& arg_con) {
+    return FTDBCom->IsExistsTableColumn(arg_con, QStringLiteral("jdatajhk"),
+                                        QStringLiteral("BDE_CONT"),
+                                        QStringLiteral("BDE_NOT_CHK_VERUP"));
+}

@@ -1,0 +1,480 @@
+#include "VersionUpCom.h"
+
+#include "Clock.h"
+#include "DBConnect.h"
+#include "DBQuery.h"
+#include "DBWorld.h"
+#include "SingleInstance.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+void exec(TDBConnection& con, const QString& sql) {
+    TDBQuery q(&con);
+    q.paramCheck = false;
+    q.setSql(sql);
+    q.execSql();
+}
+
+// The first `columns` fields of every row, NULL as "<null>".
+QList<QStringList> rows(TDBConnection& con, const QString& sql, int columns) {
+    TDBQuery q(&con);
+    q.setSql(sql);
+    q.open();
+    QList<QStringList> result;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList row;
+        for (int i = 0; i < columns; ++i)
+            row << (q.fields(i).isNull() ? QStringLiteral("<null>") : q.fields(i).asString());
+        result << row;
+    }
+    return result;
+}
+
+const QString judoFolder = QStringLiteral("/カナリエ/カナリエ会員総合システム");
+const QString acuFolder = QStringLiteral("/鍼マッサージ/鍼マッサージ");
+
+class VerupTest : public ::testing::Test {
+protected:
+    VerupTest() {
+        for (const char* table :
+             {"jdata.versioninfo", "jdata.user1", "jdata.h_user", "jdata.ryokin", "jdata.H_ryokin",
+              "jdata02.user1", "jdata02.h_user"})
+            exec(main(), QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+        CreateVersionCom();
+        VersionCom->InitModuleVerup();
+    }
+    ~VerupTest() override {
+        FreeVersionCom();
+        platform::setClockOffsetForTests(0);
+    }
+    static TDBConnection& main() { return FTDBConnect->FMainCon; }
+
+    // Installs a claims program (an empty file, or a copy of a PE fixture).
+    void install(const QString& folder, const QString& program, const QString& fixture = {}) {
+        const QString path = world.drive() + folder + u'/' + program;
+        QDir().mkpath(QFileInfo(path).path());
+        if (fixture.isEmpty())
+            writeBytes(path, "");
+        else
+            QFile::copy(qEnvironmentVariable("SMK_PE_FIXTURES") + u'/' + fixture, path);
+    }
+    void migrate(const QString& folder, const QString& database) {
+        writeBytes(world.drive() + folder + QStringLiteral("/DBJob/Keep/KoaEndConv") + database,
+                   "");
+    }
+    void member(const char* database, const char* table, const QString& kacd,
+                const QString& kacdN = {}, const QString& sjcd = QStringLiteral("5555")) {
+        const bool judo = QByteArray(table) == "user1";
+        exec(main(), QStringLiteral("INSERT INTO %1.%2 (US_REC_NO, US_NAME, US_KACD, US_SJCODE%3) "
+                                    "VALUES (1, '会員', '%4', '%5'%6)")
+                         .arg(QString::fromLatin1(database), QString::fromLatin1(table),
+                              judo ? QStringLiteral(", US_KACD_N") : QString(), kacd, sjcd,
+                              judo ? QStringLiteral(", '%1'").arg(kacdN) : QString()));
+    }
+    void dataFile(const QString& name, const QByteArray& bytes) {
+        writeBytes(world.home() + QStringLiteral("/data/") + name, bytes);
+    }
+    QString dataFolder() const { return world.home() + QStringLiteral("/data"); }
+    QString besideProgram(const QString& name) const {
+        return QFileInfo(world.programPath()).path() + u'/' + name;
+    }
+
+    DBWorld world;
+};
+
+} // namespace
+
+TEST_F(VerupTest, VersionIni) {
+    struct {
+        const char* text;
+        bool ok;
+        const char* jver;
+    } cases[] = {
+        {"[version]\r\nJver=2.01.1\r\nHver=3.0\r\nJplusver=1\r\nEZRver=1\r\nJHKver=4\r\n", true,
+         "2.01.1"},
+        {"[version]\r\nJver=2.01.1\r\n", false, "2.01.1"},
+        {"[version]\r\nJver=-1\r\nHver=3.0\r\nJplusver=1\r\nEZRver=1\r\nJHKver=4\r\n", false, "-1"},
+    };
+    const QString path = dataFolder() + QStringLiteral("/JHVer.ini");
+    for (const auto& c : cases) {
+        writeAnsiFile(path, QString::fromUtf8(c.text));
+        VersionCom->ReadVersionIni(path);
+        EXPECT_EQ(VersionCom->IsVersionIniOK(), c.ok) << c.text;
+        EXPECT_EQ(VersionCom->FVerIni.JVersion, QString::fromUtf8(c.jver));
+    }
+    VersionCom->ReadVersionIni(dataFolder() + QStringLiteral("/none.ini"));
+    EXPECT_EQ(VersionCom->FVerIni.HVersion, QStringLiteral("-1"));
+    EXPECT_FALSE(VersionCom->IsVersionIniOK());
+    // An empty path reads the file beside the program.
+    writeAnsiFile(besideProgram(QStringLiteral("JHVer.ini")),
+                  QStringLiteral("[version]\r\nEZRver=9.9\r\n"));
+    VersionCom->ReadVersionIni(QString());
+    EXPECT_EQ(VersionCom->FVerIni.EZRVersion, QStringLiteral("9.9"));
+    EXPECT_EQ(VersionCom->FVerIni.JVersion, QStringLiteral("-1"));
+}
+
+TEST_F(VerupTest, LifeCycle) {
+    VersionCom->FOrganization = orzMizunara;
+    VersionCom->FValidExec = true;
+    VersionCom->InitModuleVerup();
+    EXPECT_EQ(VersionCom->FOrganization, orzNone);
+    EXPECT_FALSE(VersionCom->FValidExec);
+    EXPECT_EQ(VersionCom->FVerupType, verupCD);
+    ASSERT_TRUE(VersionCom->FAllUserList);
+    VersionCom->EndModuleVerup();
+    VersionCom->EndModuleVerup();
+    EXPECT_FALSE(VersionCom->FAllUserList);
+    EXPECT_FALSE(VersionCom->FKacdKenList);
+    VersionCom->InitInstall();
+    EXPECT_EQ(VersionCom->FPortNo, 3306);
+}
+
+TEST_F(VerupTest, VersionRecordsAndFeeVersions) {
+    EXPECT_EQ(VersionCom->GetJRkTBVersion(), QString());
+    EXPECT_EQ(VersionCom->GetHRkTBVersion(), QStringLiteral("1899/12/30"));
+    exec(main(),
+         QStringLiteral("INSERT INTO ryokin (FS_FSCD, FS_YMD2) VALUES ('001', '2030-01-01'), "
+                        "('000', '2024-06-01')"));
+    exec(main(),
+         QStringLiteral("INSERT INTO H_ryokin (FS_FSCD, FS_YMD1, FS_YMD2, FS_YMD3, FS_YMD4) "
+                        "VALUES ('000', '2024-04-01', NULL, NULL, NULL), "
+                        "('001', NULL, '2023-01-01', '2024-10-01', '2022-02-02')"));
+    EXPECT_EQ(VersionCom->GetJRkTBVersion(), QStringLiteral("2024/06/01"));
+    EXPECT_EQ(VersionCom->GetHRkTBVersion(), QStringLiteral("2024/10/01"));
+
+    const QString columns = QStringLiteral("SELECT `SYSTEM`, VERSION, V_FAIL, V_RYOKIN, "
+                                           "V_TIME = DATE_FORMAT(`Date`, '%H:%i:%s') "
+                                           "FROM versioninfo ORDER BY REC_NO");
+    VersionCom->writeVerInfoStart(QStringLiteral("JH"), QStringLiteral("A"), QStringLiteral("B"));
+    VersionCom->writeVerInfoStart(QStringLiteral("H"), QStringLiteral("C"), QStringLiteral("D"));
+    const QString failed = QStringLiteral("失敗");
+    EXPECT_EQ(rows(main(), columns, 5),
+              (QList<QStringList>{{"J", "A", failed, "2024/06/01", "1"},
+                                  {"H", "B", failed, "2024/10/01", "1"},
+                                  {"H", "C", failed, "2024/10/01", "1"}}));
+
+    // Success clears the newest record of each system of the mode; the letter's case matters.
+    exec(main(), QStringLiteral("INSERT INTO versioninfo (`SYSTEM`, VERSION, V_FAIL) "
+                                "VALUES ('j', 'x', '失敗')"));
+    exec(main(), QStringLiteral("UPDATE ryokin SET FS_YMD2 = '2025-01-01' WHERE FS_FSCD = '000'"));
+    VersionCom->writeVerInfoSuccess(QStringLiteral("JH"), QString(), QString());
+    VersionCom->AddVerInfoSuccess(QStringLiteral("J"), QStringLiteral("E"));
+    EXPECT_EQ(rows(main(), columns, 5),
+              (QList<QStringList>{{"J", "A", "<null>", "2025/01/01", "1"},
+                                  {"H", "B", failed, "2024/10/01", "1"},
+                                  {"H", "C", "<null>", "2024/10/01", "1"},
+                                  {"j", "x", failed, "<null>", "<null>"},
+                                  {"J", "E", "<null>", "2025/01/01", "1"}}));
+}
+
+TEST_F(VerupTest, DatabaseErrorsReachTheCaller) {
+    exec(main(), QStringLiteral("RENAME TABLE H_ryokin TO H_ryokin_away"));
+    struct Restore {
+        ~Restore() { exec(main(), QStringLiteral("RENAME TABLE H_ryokin_away TO H_ryokin")); }
+    } restore;
+    EXPECT_THROW(VersionCom->writeVerInfoStart(QStringLiteral("H"), QStringLiteral("1"), {}),
+                 SmkException);
+    EXPECT_TRUE(rows(main(), QStringLiteral("SELECT REC_NO FROM versioninfo"), 1).isEmpty());
+}
+
+TEST_F(VerupTest, StartupGuards) {
+    EXPECT_FALSE(VersionCom->CheckStartup(true));
+    QDir().mkpath(platform::runtimeFolder());
+    auto holder =
+        startLockHolder(platform::runtimeFolder() + u'/' + QString::fromLatin1(JHKSystemMutexName) +
+                        QStringLiteral(".mutex"));
+    EXPECT_FALSE(VersionCom->CheckStartup(false));
+    EXPECT_TRUE(VersionCom->CheckStartup(true));
+    EXPECT_EQ(VersionCom->ChkVerupStart(QStringLiteral("J")), 2);
+    EXPECT_EQ(world.ui->boxes.last().text,
+              QStringLiteral("レセコンを起動したままではバージョンアップを行えません。"));
+    holder->kill();
+    holder->waitForFinished();
+
+    auto app = startLockHolder(platform::runtimeFolder() + u'/' +
+                               QString::fromLatin1(PracticeApplicationMutexNames[18]) +
+                               QStringLiteral(".mutex"));
+    EXPECT_TRUE(VersionCom->CheckStartup(false));
+    app->kill();
+    app->waitForFinished();
+    EXPECT_FALSE(VersionCom->CheckStartup(true));
+
+    // The machine: no claims system, then one without migration, then a migrated one.
+    qputenv("SMK_OS_VERSION", "10.0.19045");
+    EXPECT_EQ(VersionCom->ChkStartupVerup(), 1);
+    EXPECT_EQ(
+        world.ui->boxes.last().text,
+        QStringLiteral("レセコンがインストールされていないため、バージョンアップを行えません。"));
+    install(acuFolder, QStringLiteral("HRKMAIN.exe"));
+    EXPECT_EQ(VersionCom->ChkStartupVerup(), 1);
+    EXPECT_EQ(world.ui->boxes.last().text,
+              QStringLiteral("新DBに移行されていないため、バージョンアップを行えません。"));
+    migrate(acuFolder, QStringLiteral("jdata"));
+    EXPECT_EQ(VersionCom->ChkStartupVerup(), 0);
+    qputenv("SMK_OS_VERSION", "6.0.6002");
+    EXPECT_EQ(VersionCom->ChkStartupVerup(), 1);
+    EXPECT_EQ(world.ui->boxes.last().text,
+              QStringLiteral("OSはWindows7以降が対象です。このPCでは実行できません。"));
+    qunsetenv("SMK_OS_VERSION");
+}
+
+TEST_F(VerupTest, OlderMediumIsAskedAbout) {
+    install(judoFolder, QStringLiteral("SJMAIN.exe"), QStringLiteral("japanese.exe")); // 2.01.1
+    VersionCom->FInstallPath = QStringLiteral("C:") + QString(judoFolder).replace(u'/', u'\\');
+    struct {
+        const char* offered;
+        bool asks;
+    } cases[] = {{"2.01.1", false}, {"2.1", false}, {"2.00.9", true}, {"10.0", true}};
+    for (const auto& c : cases) {
+        VersionCom->FVerIni.JVersion = QString::fromLatin1(c.offered);
+        world.ui->boxes.clear();
+        world.ui->answers = {UiServices::No};
+        EXPECT_EQ(VersionCom->ChkVerupStart(QStringLiteral("J")), 0) << c.offered;
+        EXPECT_EQ(world.ui->boxes.size(), c.asks ? 1 : 0) << c.offered;
+        if (c.asks) {
+            world.ui->answers = {UiServices::Yes};
+            EXPECT_EQ(VersionCom->ChkVerupStart(QStringLiteral("J")), 2);
+        }
+    }
+    // Outside a medium's version-up versions are never compared.
+    VersionCom->FVerupType = verupSMKMain;
+    world.ui->boxes.clear();
+    EXPECT_EQ(VersionCom->ChkVerupStart(QStringLiteral("J")), 0);
+    EXPECT_TRUE(world.ui->boxes.isEmpty());
+}
+
+TEST_F(VerupTest, MemberCodes) {
+    struct {
+        const char* table;
+        const char* kacd;
+        const char* kacdN;
+        TOrganization organization;
+        const char* kenNo;
+        const char* practitioner;
+        const char* finalKacd;
+    } cases[] = {
+        {"user1", "279999", "", orzNone, "", "", "279999"},
+        {"user1", "131234", "", orzKoamura, "13", "01234", "131234"},
+        {"user1", "1312345678", "", orzKoamura, "13", "12345678", "1312345678"},
+        {"user1", "131234", "2798765xx", orzKoamura, "27", "98765", "2798765xx"},
+        {"h_user", "2709999", "", orzNone, "", "", "2709999"},
+        {"h_user", "2721234", "", orzMizunara, "27", "01234", "2721234"},
+        {"h_user", "1301234", "", orzKoamura, "13", "01234", "1301234"},
+        {"h_user", "1311234", "", orzKoamura, "13", "01234", "1311234"},
+        {"h_user", "1331234", "", orzNone, "13", "01234", "1331234"},
+    };
+    for (const auto& c : cases) {
+        exec(main(), QStringLiteral("DELETE FROM jdata02.") + QString::fromLatin1(c.table));
+        member("jdata02", c.table, QString::fromLatin1(c.kacd), QString::fromLatin1(c.kacdN));
+        TUserTblData d;
+        VersionCom->GetDBUserTblData(
+            FTDBConnect->FJHKCon, QStringLiteral("02"),
+            QByteArray(c.table) == "user1" ? QStringLiteral("J") : QStringLiteral("H"), d);
+        EXPECT_EQ(d.organization, c.organization) << c.kacd;
+        EXPECT_EQ(d.kenNo, QString::fromLatin1(c.kenNo)) << c.kacd;
+        EXPECT_EQ(d.practitioner, QString::fromLatin1(c.practitioner)) << c.kacd;
+        EXPECT_EQ(d.kacd, QString::fromLatin1(c.finalKacd)) << c.kacd;
+        EXPECT_EQ(d.kaiinName, QStringLiteral("会員"));
+        EXPECT_EQ(d.sjcd, QStringLiteral("5555"));
+    }
+}
+
+TEST_F(VerupTest, SingleInstallationPractitioner) {
+    member("jdata", "user1", QStringLiteral("131234"));
+    member("jdata", "h_user", QStringLiteral("1321234"));
+    struct {
+        QStringList programs;
+        const char* folder;
+        bool j, h;
+        const char* mode;
+    } cases[] = {
+        {{}, "", false, false, "H"},
+        {{QStringLiteral("SJMAIN.exe")}, "judo", true, false, "J"},
+        {{QStringLiteral("SJMAIN.exe"), QStringLiteral("HRKMAIN.exe")}, "judo", true, true, "J"},
+        {{QStringLiteral("HRKMAIN.exe")}, "acu", false, true, "H"},
+    };
+    for (const auto& c : cases) {
+        QDir(world.drive() + QStringLiteral("/カナリエ")).removeRecursively();
+        QDir(world.drive() + QStringLiteral("/鍼マッサージ")).removeRecursively();
+        const QString folder = QByteArray(c.folder) == "acu" ? acuFolder : judoFolder;
+        for (const QString& program : c.programs)
+            install(program == u"HRKMAIN.exe" && QByteArray(c.folder) == "acu" ? acuFolder : folder,
+                    program);
+        VersionCom->InitModuleVerup();
+        QString errMsg;
+        ASSERT_TRUE(VersionCom->InitSetting(verupSMKMain, errMsg, QString())) << qPrintable(errMsg);
+        ASSERT_EQ(VersionCom->FAllUserList->size(), 1);
+        const TVerupUser user = VersionCom->GetUserData(QStringLiteral("01"));
+        EXPECT_EQ(user.isJUse, c.j) << c.folder;
+        EXPECT_EQ(user.isHUse, c.h) << c.folder;
+        EXPECT_EQ(VersionCom->FJHMode, QString::fromLatin1(c.mode));
+        EXPECT_EQ(user.JuserTblData.kenNo, c.j ? QStringLiteral("13") : QString());
+        EXPECT_EQ(user.HUserTblData.organization, c.h ? orzMizunara : orzNone);
+        EXPECT_EQ(VersionCom->FisJuserExists, c.j);
+        EXPECT_FALSE(VersionCom->FisJHKSystem);
+    }
+    EXPECT_TRUE(VersionCom->GetUserData(QStringLiteral("02")).bde_no.isEmpty());
+}
+
+TEST_F(VerupTest, SwitchingSystemPractitioners) {
+    writeBytes(world.drive() + QStringLiteral("/sejutsusya/JHKConnect.ini"), "");
+    member("jdata", "user1", QStringLiteral("131234"));
+    member("jdata02", "h_user", QStringLiteral("2721234"));
+    QString errMsg;
+    ASSERT_TRUE(VersionCom->InitSetting(verupSMKMain, errMsg, QString())) << qPrintable(errMsg);
+    EXPECT_TRUE(VersionCom->FisJHKSystem);
+    ASSERT_EQ(VersionCom->FAllUserList->size(), 2);
+    const TVerupUser first = VersionCom->FAllUserList->at(0);
+    const TVerupUser second = VersionCom->FAllUserList->at(1);
+    EXPECT_EQ(first.bde_no, QStringLiteral("01"));
+    EXPECT_EQ(first.jdata_path, QStringLiteral("C:\\カナリエ\\カナリエ会員総合システム"));
+    EXPECT_EQ(first.user_name, QStringLiteral("主施術者"));
+    EXPECT_TRUE(first.isJUse);
+    EXPECT_FALSE(first.isHUse);
+    EXPECT_EQ(first.JuserTblData.practitioner, QStringLiteral("01234"));
+    EXPECT_EQ(second.bdeLabel, QStringLiteral("副"));
+    EXPECT_TRUE(second.isHUse);
+    EXPECT_EQ(second.HUserTblData.organization, orzMizunara);
+    EXPECT_EQ(VersionCom->FJHMode, QStringLiteral("J"));
+    EXPECT_TRUE(VersionCom->FisJuserExists && VersionCom->FisHuserExists);
+    EXPECT_FALSE(FTDBConnect->FJHKCon.connected());
+
+    // Each practitioner needs a claims system and a migrated database.
+    install(judoFolder, QStringLiteral("SJMAIN.exe"));
+    migrate(judoFolder, QStringLiteral("jdata"));
+    EXPECT_TRUE(VersionCom->chkVerupEveryUser(first));
+    EXPECT_FALSE(VersionCom->chkVerupEveryUser(second));
+    EXPECT_EQ(world.ui->boxes.last().text,
+              QStringLiteral(
+                  "(02 副施術者)\r\n新DBに移行されていないため、バージョンアップを行えません。"));
+    EXPECT_FALSE(VersionCom->chkVerupEveryUser(TVerupUser{QStringLiteral("03")}));
+    EXPECT_TRUE(world.ui->boxes.last().text.endsWith(
+        QStringLiteral("レセコンがインストールされていないため、バージョンアップが行えません。")));
+}
+
+TEST_F(VerupTest, SwitchingSystemUnreachable) {
+    writeBytes(world.drive() + QStringLiteral("/sejutsusya/JHKConnect.ini"), "");
+    FTDBConnect->FJHKCon.setParam(QStringLiteral("port"), QStringLiteral("1"));
+    FTDBConnect->FPortNo = 1;
+    QString errMsg;
+    EXPECT_FALSE(VersionCom->InitSetting(verupSMKMain, errMsg, QString()));
+    EXPECT_EQ(errMsg, QStringLiteral("全施術者情報の取得に失敗"));
+    EXPECT_EQ(world.ui->boxes.last().text,
+              QStringLiteral("DB接続に失敗しました。(GetAllUserList)"));
+}
+
+TEST_F(VerupTest, OrganisationAndMemberLists) {
+    // Judo-therapy membership of the cooperative wins over the partner's acupuncture membership.
+    install(judoFolder, QStringLiteral("SJMAIN.exe"));
+    install(judoFolder, QStringLiteral("HRKMAIN.exe"));
+    member("jdata", "user1", QStringLiteral("131234"), {}, QStringLiteral("77"));
+    member("jdata", "h_user", QStringLiteral("2721234"), {}, QStringLiteral("88"));
+    QString errMsg;
+    ASSERT_TRUE(VersionCom->InitSetting(verupSMKMain, errMsg, QString()));
+
+    EXPECT_FALSE(VersionCom->SetSmkmainEnv(dataFolder(), errMsg));
+    EXPECT_EQ(errMsg, QStringLiteral("ファイルが存在しません(%1/listKoa.csv)").arg(dataFolder()));
+    EXPECT_EQ(VersionCom->FOrganization, orzKoamura);
+    EXPECT_EQ(*VersionCom->FKacdKenList, (QStringList{"13", "27"}));
+
+    // listKoa.csv: a comment, four fields, a quoted field; UTF-8 with a byte-order mark.
+    dataFile(QStringLiteral("listKoa.csv"),
+             "\xEF\xBB\xBF#13,77,01234\r\n13,77,01234,x\r\n\"13\",\"77\",01234 \r\n");
+    dataFile(QStringLiteral("listMiz.csv"), "27,88,01234\r\n");
+    VersionCom->InitModuleVerup();
+    ASSERT_TRUE(VersionCom->InitSetting(verupSMKMain, errMsg, QString()));
+    ASSERT_TRUE(VersionCom->SetSmkmainEnv(dataFolder(), errMsg)) << qPrintable(errMsg);
+    EXPECT_EQ(VersionCom->FKoaKaiinList->size(), 1);
+    EXPECT_EQ(VersionCom->FKoaKaiinList->at(0).practitioner, QStringLiteral("01234 "));
+    // Values are compared untrimmed, so only the partner's list matches, which is enough.
+    EXPECT_TRUE(VersionCom->FValidExec);
+    EXPECT_EQ(VersionCom->FOrganization, orzKoamura);
+
+    // A member list in the code page with characters outside plain Shift_JIS.
+    dataFile(QStringLiteral("listKoa.csv"), QByteArray("\x87\x40,\x81\x60,x\r\n")); // ①,～
+    QList<TKaiinListData> list;
+    VersionCom->CreateKaiinList(dataFolder() + QStringLiteral("/listKoa.csv"), list);
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].kenNo, QStringLiteral("①"));
+    EXPECT_EQ(list[0].sjNo, QStringLiteral("～"));
+}
+
+TEST_F(VerupTest, OverrideFiles) {
+    member("jdata", "user1", QStringLiteral("279999"));
+    install(judoFolder, QStringLiteral("SJMAIN.exe"));
+    dataFile(QStringLiteral("listKoa.csv"), "");
+    dataFile(QStringLiteral("listMiz.csv"), "");
+    const QString temp = besideProgram(QStringLiteral("kaiinTemp.ini"));
+    const QString company = besideProgram(QStringLiteral("TestInCompany.ini"));
+    auto run = [&](qint64 ageDays) {
+        platform::setClockOffsetForTests(ageDays * 86400000);
+        VersionCom->InitModuleVerup();
+        QString errMsg;
+        EXPECT_TRUE(VersionCom->InitSetting(verupSMKMain, errMsg, QString()));
+        EXPECT_TRUE(VersionCom->SetSmkmainEnv(dataFolder(), errMsg));
+    };
+    struct {
+        const char* text;
+        qint64 age;
+        TOrganization organization;
+        bool valid;
+        QStringList kens;
+        bool kept;
+    } cases[] = {
+        {"[setting]\r\nOrganization=2\r\nValidUser=1\r\nKenList=13,27\r\n",
+         90,
+         orzMizunara,
+         true,
+         {"13", "27"},
+         true},
+        {"[setting]\r\nOrganization=2\r\nValidUser=1\r\n", 92, orzNone, false, {}, false},
+        {"[setting]\r\nOrganization=1\r\nValidUser=0\r\nKenList=\r\n",
+         0,
+         orzKoamura,
+         false,
+         {},
+         true},
+        {"[setting]\r\nOrganization=3\r\nValidUser=1\r\n", 0, orzNone, false, {}, true},
+    };
+    for (const auto& c : cases) {
+        writeAnsiFile(temp, QString::fromUtf8(c.text));
+        run(c.age);
+        EXPECT_EQ(VersionCom->FOrganization, c.organization) << c.text;
+        EXPECT_EQ(VersionCom->FValidExec, c.valid) << c.text;
+        EXPECT_EQ(*VersionCom->FKacdKenList, c.kens) << c.text;
+        EXPECT_EQ(QFileInfo::exists(temp), c.kept) << c.text;
+    }
+
+    // The in-company file is read last, is never deleted, and may force the upload.
+    writeAnsiFile(temp, QStringLiteral("[setting]\r\nOrganization=2\r\nValidUser=1\r\n"));
+    writeAnsiFile(company, QStringLiteral("[setting]\r\nOrganization=1\r\nValidUser=1\r\n"
+                                          "KenList=01\r\nForceKaiinUpload=1\r\n"));
+    run(0);
+    EXPECT_EQ(VersionCom->FOrganization, orzKoamura);
+    EXPECT_TRUE(VersionCom->FValidExec);
+    EXPECT_TRUE(VersionCom->FForceKaiinUpload);
+    EXPECT_EQ(*VersionCom->FKacdKenList, QStringList{"01"});
+    EXPECT_TRUE(QFileInfo::exists(temp));
+
+    // A machine that takes part by its member list needs no temporary override any more.
+    exec(main(), QStringLiteral("UPDATE user1 SET US_KACD = '131234'"));
+    dataFile(QStringLiteral("listKoa.csv"), "13,5555,01234\r\n");
+    run(0);
+    EXPECT_TRUE(VersionCom->FValidExec);
+    EXPECT_FALSE(QFileInfo::exists(temp));
+    EXPECT_TRUE(QFileInfo::exists(company));
+}
+
+TEST_F(VerupTest, ExclusionColumnCheck) {
+    TDBConnection& jhk = FTDBConnect->FJHKCon;
+    exec(jhk, QStringLiteral("ALTER TABLE BDE_CONT DROP COLUMN IF EXISTS BDE_NOT_CHK_VERUP"));
+    EXPECT_FALSE(VersionCom->IsExtend_BDE_NOT_CHK_VERUP(jhk));
+    exec(jhk, QStringLiteral("ALTER TABLE BDE_CONT ADD COLUMN BDE_NOT_CHK_VERUP tinyint(1) "
+                             "NOT NULL DEFAULT 0"));
+    EXPECT_TRUE(VersionCom->IsExtend_BDE_NOT_CHK_VERUP(jhk));
+}
