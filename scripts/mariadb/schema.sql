@@ -40,12 +40,30 @@ CREATE TABLE h_user (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE HOKENSYA (
-  HO_REC_NO int NOT NULL,
+  HO_REC_NO int NOT NULL AUTO_INCREMENT,
   HO_SIRIAL int NOT NULL,
   HO_CODE varchar(8) NOT NULL,
-  HO_NAME varchar(60) NOT NULL,
+  HO_NAME varchar(60) NULL,
   HO_KBN varchar(2) NULL,
-  PRIMARY KEY (HO_REC_NO)
+  HO_SYUB varchar(2) NULL,
+  HO_HOCD varchar(8) NULL,
+  HO_HKCD varchar(8) NULL,
+  HO_EDA varchar(4) NULL,
+  HO_KANA varchar(60) NULL,
+  HO_NAME1 varchar(60) NULL,
+  HO_NAME2 varchar(60) NULL,
+  HO_ZIP varchar(8) NULL,
+  HO_ADDR1 varchar(100) NULL,
+  HO_ADDR2 varchar(100) NULL,
+  HO_HFUTAN1 int NULL,
+  HO_HFUTAN2 int NULL,
+  HO_HFUTAN3 int NULL,
+  HO_KFUTAN1 int NULL,
+  HO_KFUTAN2 int NULL,
+  HO_KFUTAN3 int NULL,
+  HO_FUKEN varchar(2) NULL,
+  PRIMARY KEY (HO_REC_NO),
+  KEY HO_CODE (HO_CODE)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Fee tables: only the columns that carry the fee-table version.

@@ -101,6 +101,47 @@ struct Closer {
     ~Closer() { query.close(); }
 };
 
+// The lines of a delivered text file: the system's code page unless a byte-order mark says
+// otherwise. Throws when the file cannot be read.
+QStringList readTextLines(const QString& path) {
+    QFile file(platform::mapPath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw osError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw osError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    QString text;
+    if (const auto encoding = QStringConverter::encodingForData(bytes))
+        text = QStringDecoder(*encoding, QStringDecoder::Flag::ConvertInitialBom).decode(bytes);
+    else
+        text = platform::fromAnsi(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QStringList lines = text.split(QStringLiteral("\n"));
+    for (QString& line : lines)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The fields of one line: split at commas, a field may be quoted with double quotes.
+QStringList csvFields(const QString& line) {
+    CsvReader csv;
+    csv.parse(line);
+    return csv.header();
+}
+
+// The field at `index` of a delivered line, or the list-index error of a short line.
+const QString& fieldAt(const QStringList& fields, int index) {
+    if (index >= fields.size())
+        throw SmkException(QStringLiteral("EStringListError"),
+                           QStringLiteral("List index out of bounds (%1)").arg(index),
+                           QStringLiteral("Classes"));
+    return fields.at(index);
+}
+
 bool isTrue(const QVariant& value) {
     return value.toInt() != 0 || value.toString() == u"1";
 }
@@ -114,7 +155,9 @@ void TTblFileCopyList::Clear() {
     JHKList.clear();
 }
 
-TVersionCom::TVersionCom() : ComQry(std::make_unique<TDBQuery>()) {}
+TVersionCom::TVersionCom()
+    : HokensyaQ(std::make_unique<TDBQuery>(&FTDBConnect->FMainCon)),
+      ComQry(std::make_unique<TDBQuery>()) {}
 
 TVersionCom::~TVersionCom() = default;
 
@@ -599,22 +642,8 @@ bool TVersionCom::SetSmkmainEnv(const QString& dataPath, QString& errMsg) {
 
 void TVersionCom::CreateKaiinList(const QString& filePath, QList<TKaiinListData>& createList) {
     createList.clear();
-    QFile file(platform::mapPath(filePath));
-    if (!file.open(QIODevice::ReadOnly))
-        throw osError(QStringLiteral("%1: %2").arg(filePath, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    // The system's code page, unless a byte-order mark says otherwise.
-    QString text;
-    if (const auto encoding = QStringConverter::encodingForData(bytes))
-        text = QStringDecoder(*encoding).decode(bytes);
-    else
-        text = platform::fromAnsi(bytes);
-    CsvReader csv;
-    csv.parse(text);
-    QList<QStringList> lines = csv.records();
-    if (!csv.header().isEmpty())
-        lines.prepend(csv.header());
-    for (const QStringList& fields : std::as_const(lines)) {
+    for (const QString& line : readTextLines(filePath)) {
+        const QStringList fields = csvFields(line);
         if (fields.size() != 3 || fields.at(0).startsWith(u'#'))
             continue;
         createList << TKaiinListData{fields.at(0), fields.at(2), fields.at(1)};
@@ -704,4 +733,85 @@ bool TVersionCom::IsExtend_BDE_NOT_CHK_VERUP(TDBConnection& arg_con) {
     return FTDBCom->IsExistsTableColumn(arg_con, QStringLiteral("jdatajhk"),
                                         QStringLiteral("BDE_CONT"),
                                         QStringLiteral("BDE_NOT_CHK_VERUP"));
+}
+
+// ---- Insurer master ----
+
+bool TVersionCom::UpdateHokensya(QString& errMsg) {
+    errMsg.clear();
+    int serial = FTDBCom->GetLastHokenSirial();
+    static const char* const textColumns[] = {"HO_SYUB",  "HO_HOCD",  "HO_HKCD",  "HO_EDA",
+                                              "HO_KANA",  "HO_NAME1", "HO_NAME2", "HO_ZIP",
+                                              "HO_ADDR1", "HO_ADDR2"};
+    static const char* const integerColumns[] = {"HO_HFUTAN1", "HO_HFUTAN2", "HO_HFUTAN3",
+                                                 "HO_KFUTAN1", "HO_KFUTAN2", "HO_KFUTAN3"};
+    // Fields 1 to 17 in their columns' order.
+    auto columnOf = [](int field) -> QString {
+        if (field <= 10)
+            return QString::fromLatin1(textColumns[field - 1]);
+        if (field <= 16)
+            return QString::fromLatin1(integerColumns[field - 11]);
+        return QStringLiteral("HO_FUKEN");
+    };
+    auto isInteger = [](int field) { return field >= 11 && field <= 16; };
+
+    TDBQuery& q = *HokensyaQ;
+    Closer closer{q};
+    for (const QString& line : readTextLines(besideProgram(QStringLiteral("HokensyaUpdate.csv")))) {
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList fields = csvFields(line);
+        const QString& code = fieldAt(fields, 18);
+        FTDBCom->SelHokenCODE(q, code);
+        q.open();
+        q.first();
+        const bool found = !q.eof();
+        const QString operation = fields.at(0);
+        if (operation == u"1" && !found) {
+            FTDBCom->PrepareAppend(q, QStringLiteral("HOKENSYA"));
+            q.open();
+            q.append();
+            q.fieldByName(QStringLiteral("HO_SIRIAL")).setAsInteger(++serial);
+            for (int field = 1; field <= 17; ++field) {
+                TDBField column = q.fieldByName(columnOf(field));
+                if (isInteger(field))
+                    SetFieldIntOrNull(column, fields.at(field));
+                else
+                    SetFieldStrOrNull(column, fields.at(field));
+            }
+            q.fieldByName(QStringLiteral("HO_CODE")).setAsString(code);
+            q.post();
+        } else if (operation == u"2" && found) {
+            const int recNo = q.fieldByName(QStringLiteral("HO_REC_NO")).asInteger();
+            q.close();
+            q.clearSql();
+            QStringList assignments;
+            for (int field = 1; field <= 17; ++field)
+                assignments << QStringLiteral("%1 = :%1").arg(columnOf(field));
+            q.addSql(QStringLiteral("UPDATE HOKENSYA SET ") +
+                     assignments.join(QStringLiteral(", ")));
+            q.addSql(QStringLiteral("  WHERE HO_REC_NO = :HO_REC_NO "));
+            for (int field = 1; field <= 17; ++field) {
+                TDBParam& param = q.paramByName(columnOf(field));
+                bool ok = false;
+                const int number = fields.at(field).toInt(&ok);
+                if (!isInteger(field))
+                    SetParamStrOrNull(param, fields.at(field));
+                else if (ok)
+                    param.setValue(number);
+                else
+                    param.setNull(QMetaType::Int);
+            }
+            q.paramByName(QStringLiteral("HO_REC_NO")).setValue(recNo);
+            q.execSql();
+        } else if (operation == u"3" && found) {
+            const int recNo = q.fieldByName(QStringLiteral("HO_REC_NO")).asInteger();
+            q.close();
+            q.setSql(QStringLiteral("DELETE FROM HOKENSYA WHERE HO_REC_NO = :HO_REC_NO"));
+            q.paramByName(QStringLiteral("HO_REC_NO")).setValue(recNo);
+            q.execSql();
+        }
+        q.close();
+    }
+    return true;
 }

@@ -128,6 +128,10 @@ public:
     bool chkVerupEveryUser(const TVerupUser& userData) const;
     bool IsExtend_BDE_NOT_CHK_VERUP(TDBConnection& arg_con);
 
+    // Insurer master: adds, changes and removes insurers of "HOKENSYA" from the change file
+    // beside the program, each change posted on its own. Errors reach the caller.
+    bool UpdateHokensya(QString& errMsg);
+
     TVerIni FVerIni;
     QString FInstallPath;
     int FPortNo = 0;
@@ -147,6 +151,8 @@ public:
     std::unique_ptr<QList<TKaiinListData>> FMizKaiinList;
     bool FValidExec = false;
     bool FForceKaiinUpload = false;
+
+    std::unique_ptr<TDBQuery> HokensyaQ; // on FMainCon
 
 private:
     // The system letter that version-record look-ups are limited to.

@@ -478,3 +478,71 @@ TEST_F(VerupTest, ExclusionColumnCheck) {
                              "NOT NULL DEFAULT 0"));
     EXPECT_TRUE(VersionCom->IsExtend_BDE_NOT_CHK_VERUP(jhk));
 }
+
+namespace {
+
+// A change-file line: operation, fields 1 to 17 ("" unless given) and the code.
+QString insurerLine(const char* operation, const char* code,
+                    const QList<QPair<int, QString>>& given = {}) {
+    QStringList fields(19);
+    fields[0] = QString::fromLatin1(operation);
+    fields[18] = QString::fromLatin1(code);
+    for (const auto& [index, value] : given)
+        fields[index] = value;
+    return fields.join(u',');
+}
+
+} // namespace
+
+TEST_F(VerupTest, InsurerMasterUpdate) {
+    exec(main(), QStringLiteral("DELETE FROM HOKENSYA"));
+    exec(main(), QStringLiteral("INSERT INTO HOKENSYA (HO_REC_NO, HO_SIRIAL, HO_CODE, HO_NAME1) "
+                                "VALUES (1, 5, '01130012', 'old'), (2, 7, '06130013', 'a'), "
+                                "(3, 2, '06130013', 'b')"));
+    const QStringList lines = {
+        QStringLiteral("# 保険者の変更"),
+        QString(),
+        insurerLine("1", "01130012", {{6, QStringLiteral("exists")}}),
+        insurerLine(
+            "1", "NEW1",
+            {{1, QStringLiteral("06")}, {6, QStringLiteral("新規①")}, {11, QStringLiteral("10")}}),
+        insurerLine("2", "06130013",
+                    {{5, QStringLiteral(" カナ ")},
+                     {11, QStringLiteral("10")},
+                     {12, QStringLiteral("x")},
+                     {17, QStringLiteral("13")}}),
+        insurerLine("1", "NEW2", {{5, QStringLiteral("\"1,2\"")}}),
+        insurerLine("3", "01130012"),
+        insurerLine("3", "99999999"),
+        insurerLine("9", "NEW3"),
+        insurerLine("2", "UNKNOWN"),
+    };
+    writeAnsiFile(besideProgram(QStringLiteral("HokensyaUpdate.csv")),
+                  lines.join(QStringLiteral("\r\n")) + QStringLiteral(",extra\r\n"));
+    QString errMsg = QStringLiteral("x");
+    EXPECT_TRUE(VersionCom->UpdateHokensya(errMsg));
+    EXPECT_TRUE(errMsg.isEmpty());
+    EXPECT_EQ(rows(main(),
+                   QStringLiteral("SELECT HO_REC_NO, HO_SIRIAL, HO_CODE, HO_SYUB, HO_KANA, "
+                                  "HO_NAME1, HO_HFUTAN1, HO_HFUTAN2, HO_FUKEN FROM HOKENSYA "
+                                  "ORDER BY HO_REC_NO"),
+                   9),
+              (QList<QStringList>{
+                  {"2", "7", "06130013", "<null>", " カナ ", "<null>", "10", "<null>", "13"},
+                  {"3", "2", "06130013", "<null>", "<null>", "b", "<null>", "<null>", "<null>"},
+                  {"4", "8", "NEW1", "06", "<null>", "新規①", "10", "<null>", "<null>"},
+                  {"5", "9", "NEW2", "<null>", "1,2", "<null>", "<null>", "<null>", "<null>"}}));
+
+    // A line cut off mid-row ends the update; what was posted before it stays.
+    writeAnsiFile(besideProgram(QStringLiteral("HokensyaUpdate.csv")),
+                  insurerLine("3", "NEW1") + QStringLiteral("\r\n1,01,0613"));
+    EXPECT_THROW(VersionCom->UpdateHokensya(errMsg), SmkException);
+    EXPECT_EQ(rows(main(),
+                   QStringLiteral("SELECT HO_CODE FROM HOKENSYA WHERE HO_CODE LIKE "
+                                  "'NEW%' ORDER BY HO_REC_NO"),
+                   1),
+              QList<QStringList>{{"NEW2"}});
+    // A missing file is an error too.
+    QFile::remove(besideProgram(QStringLiteral("HokensyaUpdate.csv")));
+    EXPECT_THROW(VersionCom->UpdateHokensya(errMsg), SmkException);
+}
