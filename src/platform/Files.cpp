@@ -3,6 +3,7 @@
 #include "DrivePath.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -142,6 +143,40 @@ QDateTime fileCreationTime(const QString& path) {
     const statx_timestamp& ts = (stx.stx_mask & STATX_BTIME) ? stx.stx_btime : stx.stx_mtime;
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ts.tv_sec) * 1000 +
                                           ts.tv_nsec / 1000000);
+}
+
+} // namespace platform
+
+namespace platform {
+
+bool setArchiveOnly(const QString& path) {
+    const QByteArray native = QFile::encodeName(mapPath(path));
+    struct stat st {};
+    if (stat(native.constData(), &st) != 0)
+        return false;
+    return chmod(native.constData(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool staysInside(const QString& folder, const QString& relative) {
+    if (relative.isEmpty() || relative.startsWith(u'\\') || relative.startsWith(u'/') ||
+        relative.contains(u':'))
+        return false;
+    const QStringList parts = QString(relative).replace(u'\\', u'/').split(u'/');
+    if (parts.contains(QStringLiteral("..")))
+        return false;
+    const QString base = QFileInfo(mapPath(folder)).canonicalFilePath();
+    if (base.isEmpty())
+        return false;
+    // The deepest existing part decides where links lead.
+    QString place = mapPath(folder) + u'/' + parts.join(u'/');
+    while (!QFileInfo(place).exists() && !QFileInfo(place).isSymLink()) {
+        const qsizetype cut = place.lastIndexOf(u'/');
+        if (cut <= 0)
+            return false;
+        place.truncate(cut);
+    }
+    const QString real = QFileInfo(place).canonicalFilePath();
+    return !real.isEmpty() && (real == base || real.startsWith(base + u'/'));
 }
 
 } // namespace platform

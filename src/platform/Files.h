@@ -28,3 +28,14 @@ bool isFileInUse(const QString& path);
 QDateTime fileCreationTime(const QString& path);
 
 } // namespace platform
+
+namespace platform {
+
+// Leaves the archive attribute alone on a file: clears read-only (gives the owner write access).
+bool setArchiveOnly(const QString& path);
+
+// Whether `relative`, taken below `folder`, names a place inside that folder: no drive, no root,
+// no "..", and no link on the way that leads outside. The place itself need not exist yet.
+bool staysInside(const QString& folder, const QString& relative);
+
+} // namespace platform

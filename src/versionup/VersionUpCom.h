@@ -128,6 +128,19 @@ public:
     bool chkVerupEveryUser(const TVerupUser& userData) const;
     bool IsExtend_BDE_NOT_CHK_VERUP(TDBConnection& arg_con);
 
+    // Copy definitions: the four lists of a copy-definition file, and one list carried out for
+    // one practitioner. Paths in the definitions cannot leave their source or target folder.
+    bool CreateTblFileCopyList(const QString& copyDefFilePath);
+    bool SearchTblFileCopyData(const QList<TTblFileCopyDef>& arg_list, const QString& arg_name,
+                               int& getIdx) const;
+    bool verComTranTblFileCopy(const QString& arg_section, const QString& databaseName,
+                               const TVerupUser& userData, QString& errMsg);
+    bool verComTableCopy(const QString& arg_section, TDBConnection& arg_con,
+                         const TTblFileCopyDef& copyData, const QString& databaseName,
+                         QString& errMsg);
+    bool verComFileCopy(const QString& arg_section, const TTblFileCopyDef& copyData,
+                        const QString& dstDirPath, QString& errMsg);
+
     // Insurer master: adds, changes and removes insurers of "HOKENSYA" from the change file
     // beside the program, each change posted on its own. Errors reach the caller.
     bool UpdateHokensya(QString& errMsg);

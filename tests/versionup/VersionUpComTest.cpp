@@ -1,6 +1,7 @@
 #include "VersionUpCom.h"
 
 #include "Clock.h"
+#include "DBCom.h"
 #include "DBConnect.h"
 #include "DBQuery.h"
 #include "DBWorld.h"
@@ -545,4 +546,139 @@ TEST_F(VerupTest, InsurerMasterUpdate) {
     // A missing file is an error too.
     QFile::remove(besideProgram(QStringLiteral("HokensyaUpdate.csv")));
     EXPECT_THROW(VersionCom->UpdateHokensya(errMsg), SmkException);
+}
+
+TEST_F(VerupTest, CopyDefinitionFile) {
+    const QString path = dataFolder() + QStringLiteral("/copy.txt");
+    EXPECT_FALSE(VersionCom->CreateTblFileCopyList(path));
+    writeAnsiFile(path, QStringLiteral("# 定義\r\n"
+                                       "0,J,BEFORE.sql,1\r\n"
+                                       "[jdata]\r\n"
+                                       "0,J,TBL1.sql,1\r\n"
+                                       "1,h,\"sub\\a.txt\",0\r\n"
+                                       "\r\n"
+                                       "[UNKNOWN]\r\n"
+                                       "0,J,DROPPED.sql,1\r\n"
+                                       "[EZR]\r\n"
+                                       "2,J,z,1\r\n"
+                                       "[JDATA]\r\n"
+                                       "0,,sub\\ABC_SET.sql,0\r\n"));
+    ASSERT_TRUE(VersionCom->CreateTblFileCopyList(path));
+    const TTblFileCopyList& lists = *VersionCom->FTblFileCopyList;
+    QStringList names;
+    for (const TTblFileCopyDef& d : lists.JDATAList)
+        names << d.fileNamePath;
+    EXPECT_EQ(names, (QStringList{"TBL1.sql", "sub\\a.txt", "sub\\ABC_SET.sql"}));
+    EXPECT_EQ(lists.JDATAList[1].jhKbn, QStringLiteral("h"));
+    EXPECT_EQ(lists.EZRList.size(), 1);
+    EXPECT_TRUE(lists.JPLUSList.isEmpty() && lists.JHKList.isEmpty());
+    int index = 0;
+    EXPECT_TRUE(
+        VersionCom->SearchTblFileCopyData(lists.JDATAList, QStringLiteral("abc_set"), index));
+    EXPECT_EQ(index, 2);
+    EXPECT_FALSE(VersionCom->SearchTblFileCopyData(lists.JDATAList, QStringLiteral("sub"), index));
+    EXPECT_EQ(index, -1);
+
+    // A definition with fewer than four fields fails the read; those before it stay.
+    writeAnsiFile(path, QStringLiteral("[JHK]\r\n1,,a.txt,1\r\n1,,b.txt\r\n1,,c.txt,1\r\n"));
+    EXPECT_THROW(VersionCom->CreateTblFileCopyList(path), SmkException);
+    EXPECT_EQ(VersionCom->FTblFileCopyList->JHKList.size(), 1);
+}
+
+TEST_F(VerupTest, FileCopies) {
+    const QString program = QFileInfo(world.programPath()).path();
+    writeBytes(program + QStringLiteral("/sub/a.txt"), "new");
+    writeBytes(program + QStringLiteral("/b.txt"), "b");
+    writeBytes(world.root() + QStringLiteral("/outside/secret.txt"), "secret");
+    QFile::link(world.root() + QStringLiteral("/outside"), program + QStringLiteral("/out"));
+    const QString target = world.drive() + QStringLiteral("/X");
+    QDir().mkpath(target);
+    QFile::link(world.root() + QStringLiteral("/outside"), target + QStringLiteral("/lnk"));
+    writeBytes(target + QStringLiteral("/b.txt"), "old");
+    TVerupUser user;
+    user.jdata_path = QStringLiteral("C:\\X");
+    user.isJUse = true;
+
+    auto run = [&](const QString& section, const QList<TTblFileCopyDef>& defs) {
+        VersionCom->FTblFileCopyList->JDATAList = defs;
+        VersionCom->FTblFileCopyList->EZRList = defs;
+        QString errMsg;
+        const bool ok =
+            VersionCom->verComTranTblFileCopy(section, QStringLiteral("jdata"), user, errMsg);
+        return ok ? QStringLiteral("ok") : errMsg;
+    };
+    // Acupuncture files are not for this practitioner in its own data, but in other sections.
+    const TTblFileCopyDef hFile{"1", "h", "sub\\a.txt", "1"};
+    EXPECT_EQ(run(QStringLiteral("[JDATA]"), {hFile}), QStringLiteral("ok"));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/sub/a.txt")));
+    // The target system's folder must exist; folders below it are made as needed.
+    EXPECT_EQ(run(QStringLiteral("[EZR]"), {hFile}),
+              QStringLiteral("ファイルコピーに失敗しました。(sub\\a.txt)"));
+    QDir().mkpath(world.drive() + QStringLiteral("/Koamuru_system/EZR"));
+    EXPECT_EQ(run(QStringLiteral("[EZR]"), {hFile}), QStringLiteral("ok"));
+    EXPECT_EQ(readBytes(world.drive() + QStringLiteral("/Koamuru_system/EZR/sub/a.txt")), "new");
+
+    // Overwrite flags, an unknown type, and a failing copy that ends the list.
+    EXPECT_EQ(run(QStringLiteral("[JDATA]"), {{"1", "J", "b.txt", "0"}, {"2", "", "x", "1"}}),
+              QStringLiteral("ok"));
+    EXPECT_EQ(readBytes(target + QStringLiteral("/b.txt")), "old");
+    EXPECT_EQ(
+        run(QStringLiteral("[JDATA]"),
+            {{"1", "", "b.txt", "1"}, {"1", "", "missing.txt", "1"}, {"1", "", "sub\\a.txt", "1"}}),
+        QStringLiteral("ファイルコピーに失敗しました。(missing.txt)"));
+    EXPECT_EQ(readBytes(target + QStringLiteral("/b.txt")), "b");
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/sub/a.txt")));
+
+    // Names that would leave the program or the target folder are refused.
+    for (const char* name : {"..\\..\\outside\\secret.txt", "sub\\..\\..\\b.txt", "C:\\X\\b.txt",
+                             "/etc/hostname", "out\\secret.txt", "lnk\\copy.txt"}) {
+        EXPECT_EQ(
+            run(QStringLiteral("[JDATA]"), {{"1", "", QString::fromLatin1(name), "1"}}),
+            QStringLiteral("ファイルコピーに失敗しました。(%1)").arg(QString::fromLatin1(name)));
+    }
+    EXPECT_EQ(readBytes(world.root() + QStringLiteral("/outside/secret.txt")), "secret");
+    EXPECT_FALSE(QFileInfo::exists(world.root() + QStringLiteral("/outside/copy.txt")));
+}
+
+TEST_F(VerupTest, TableCopies) {
+    exec(main(), QStringLiteral("DROP TABLE IF EXISTS vtest"));
+    install(judoFolder, QStringLiteral("SJMAIN.exe"));
+    VersionCom->FInstallPath = QStringLiteral("C:\\カナリエ\\カナリエ会員総合システム");
+    const QString sql = world.drive() + judoFolder + QStringLiteral("/DBJob/temporary/TableSQL/");
+    writeBytes(sql + QStringLiteral("vtest.sql"),
+               "CREATE TABLE vtest (id int PRIMARY KEY, note varchar(10));\n"
+               "INSERT INTO vtest VALUES (1, 'create');\n");
+    writeBytes(sql + QStringLiteral("VTEST_SET.sql"),
+               "DROP TABLE IF EXISTS vtest;\nCREATE TABLE vtest (id int PRIMARY KEY, note "
+               "varchar(10));\nINSERT INTO vtest VALUES (2, 'set');\n");
+    writeBytes(sql + QStringLiteral("vtest_alt.sql"),
+               "ALTER TABLE vtest ADD COLUMN extra int NULL;\n");
+    TVerupUser user;
+    user.isJUse = true;
+    auto run = [&](const QList<TTblFileCopyDef>& defs) {
+        VersionCom->FTblFileCopyList->JDATAList = defs;
+        QString errMsg;
+        return VersionCom->verComTranTblFileCopy(QStringLiteral("[JDATA]"), QStringLiteral("jdata"),
+                                                 user, errMsg)
+                   ? QStringLiteral("ok")
+                   : errMsg;
+    };
+    auto notes = [&] {
+        return rows(main(), QStringLiteral("SELECT note FROM vtest ORDER BY id"), 1);
+    };
+    EXPECT_EQ(run({{"0", "J", "vtest.sql", "0"}}), QStringLiteral("ok"));
+    EXPECT_EQ(notes(), QList<QStringList>{{"create"}});
+    // An existing table is skipped unless the definition says to run it again.
+    EXPECT_EQ(run({{"0", "J", "VTEST_SET.sql", "0"}}), QStringLiteral("ok"));
+    EXPECT_EQ(notes(), QList<QStringList>{{"create"}});
+    EXPECT_EQ(run({{"0", "J", "VTEST_SET.sql", "1"}, {"0", "J", "vtest_alt.sql", "1"}}),
+              QStringLiteral("ok"));
+    EXPECT_EQ(notes(), QList<QStringList>{{"set"}});
+    EXPECT_TRUE(FTDBCom->IsExistsTableColumn(main(), QStringLiteral("jdata"),
+                                             QStringLiteral("vtest"), QStringLiteral("extra")));
+    EXPECT_EQ(run({{"0", "J", "..\\..\\vtest.sql", "1"}}),
+              QStringLiteral("テーブル作成に失敗しました。(vtest)"));
+    EXPECT_EQ(run({{"0", "J", "missing_ALT.sql", "1"}}),
+              QStringLiteral("テーブル更新に失敗しました。(missing)"));
+    exec(main(), QStringLiteral("DROP TABLE vtest"));
 }
