@@ -71,7 +71,7 @@ int comCreateProcess(const QString& commandLine, int showState, const QString& w
                      bool wait) {
     try {
         platform::ProcessRequest request;
-        request.arguments = platform::splitCommandLine(commandLine);
+        request.commandLine = commandLine;
         request.showState = showState;
         request.workingFolder = workingFolder;
         request.wait = wait;

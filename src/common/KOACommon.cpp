@@ -264,7 +264,7 @@ QString KOAGetDirectoryPathFrom(const QString& commandLine) {
 int KOACreateProcess(const QString& commandLine, int showState) {
     try {
         platform::ProcessRequest request;
-        request.arguments = platform::splitCommandLine(commandLine);
+        request.commandLine = commandLine;
         request.showState = showState;
         request.workingFolder = KOAGetDirectoryPathFrom(commandLine);
         request.wait = true;

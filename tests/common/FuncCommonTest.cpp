@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
@@ -51,6 +52,10 @@ TEST_F(HelpersTest, ComCreateProcessResults) {
     EXPECT_EQ(comCreateProcess(prog + QStringLiteral(" 0"), platform::SwHide, QString(), true), 0);
     EXPECT_EQ(comCreateProcess(prog + QStringLiteral(" 3"), platform::SwHide, QString(), true), 3);
     EXPECT_EQ(comCreateProcess(prog + QStringLiteral(" 3"), platform::SwHide, QString(), false), 0);
+    // An installer started by its bare name is found beside the running program.
+    writeScript(QFileInfo(world.programPath()).path() + QStringLiteral("/setup.exe"), "exit 0\n");
+    EXPECT_EQ(
+        comCreateProcess(QStringLiteral("setup.exe"), platform::SwShowNormal, QString(), true), 0);
     EXPECT_EQ(
         comCreateProcess(QStringLiteral("C:\\none.exe /x"), platform::SwHide, QString(), true), -1);
     const QStringList lines = helperLines();
@@ -76,6 +81,11 @@ TEST_F(HelpersTest, KOACreateProcessRunsInTheProgramsFolder) {
               0);
     EXPECT_EQ(QDir(QString::fromUtf8(readBytes(out)).trimmed()).canonicalPath(),
               QDir(onC(QStringLiteral("Program Files/y"))).canonicalPath());
+    // Unquoted with a blank, like the updater's start from a home folder with blanks: it starts
+    // all the same, in the folder of the first token (C:\).
+    ASSERT_EQ(KOACreateProcess(blank + u' ' + out, platform::SwShowNormal), 0);
+    EXPECT_EQ(QDir(QString::fromUtf8(readBytes(out)).trimmed()).canonicalPath(),
+              QDir(world.drive()).canonicalPath());
     EXPECT_EQ(KOACreateProcess(QStringLiteral("C:\\gone\\x.exe"), platform::SwShowNormal), -1);
     EXPECT_GT(ui->eventPumps, 0);
 }

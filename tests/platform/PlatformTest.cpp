@@ -134,6 +134,79 @@ TEST_F(ProcessTest, WithoutWaitingReturnsZeroEvenWhenTheChildFails) {
     EXPECT_TRUE(QFile::exists(world.drive() + QStringLiteral("/done")));
 }
 
+TEST_F(ProcessTest, FindsTheProgramAsWindowsDoes) {
+    const QString out = world.root() + QStringLiteral("/out.txt");
+    qputenv("SMK_TEST_OUT", QFile::encodeName(out));
+    const auto program = [](const QString& path, const QByteArray& tag) {
+        writeScript(path, "printf '%s|' " + tag + " \"$@\" > \"$SMK_TEST_OUT\"\n");
+    };
+    const QString c = world.drive();
+    const QString programFolder = world.root() + QStringLiteral("/program");
+    const QString current = world.root() + QStringLiteral("/current");
+    const QString onPath = world.root() + QStringLiteral("/path bin");
+    program(c + QStringLiteral("/Program Files/x/prog.exe"), "blank");
+    QDir().mkpath(c + QStringLiteral("/Apps")); // a prefix that is a folder is passed over
+    program(c + QStringLiteral("/Apps Two/run.exe"), "apps");
+    program(current + QStringLiteral("/sub/rel.exe"), "relative");
+    program(programFolder + QStringLiteral("/inapp.exe"), "app-folder");
+    program(current + QStringLiteral("/incwd.exe"), "current");
+    program(onPath + QStringLiteral("/onpath.exe"), "path");
+    program(programFolder + QStringLiteral("/both.exe"), "app-first");
+    program(current + QStringLiteral("/both.exe"), "current-second");
+    program(current + QStringLiteral("/both2.exe"), "current-first");
+    program(onPath + QStringLiteral("/both2.exe"), "path-second");
+    program(onPath + QStringLiteral("/plain"), "no-extension");
+
+    const QString savedCurrent = QDir::currentPath();
+    const QByteArray savedPath = qgetenv("PATH");
+    QDir::setCurrent(current);
+    qputenv("PATH", QFile::encodeName(onPath) + ':' + savedPath);
+    struct {
+        const char* line;
+        const char* output; // nullptr: not started
+    } cases[] = {
+        {"C:\\Program Files\\x\\prog.exe /a", "blank|/a|"},
+        {"C:\\Program Files\\x\\prog /a \"b c\"", "blank|/a|b c|"},
+        {"\"C:\\Program Files\\x\\prog.exe\" /a", "blank|/a|"},
+        {"\"C:\\Program Files\\x\\prog\"", "blank|"},
+        {"C:\\Program Files\\x\\prog.exe", "blank|"},
+        {"C:\\Apps Two\\run.exe /r", "apps|/r|"},
+        {"sub\\rel.exe 1", "relative|1|"},
+        {"inapp.exe", "app-folder|"},
+        {"incwd x", "current|x|"},
+        {"\"onpath.exe\" y", "path|y|"},
+        {"both.exe", "app-first|"},
+        {"both2", "current-first|"},
+        {"plain z", "no-extension|z|"},
+        {"C:\\Program Files\\x\\none.exe /a", nullptr},
+        {"\"C:\\Apps\" /a", nullptr},
+        {"nosuch.exe", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& t : cases) {
+        QFile::remove(out);
+        ProcessRequest request;
+        request.commandLine = QString::fromUtf8(t.line);
+        request.workingFolder = QStringLiteral("C:\\"); // relative names are the caller's
+        const int code = runProcess(request);
+        if (t.output) {
+            EXPECT_EQ(code, 0) << t.line;
+            EXPECT_EQ(readBytes(out), QByteArray(t.output)) << t.line;
+        } else {
+            EXPECT_EQ(code, -1) << t.line;
+            EXPECT_FALSE(QFile::exists(out)) << t.line;
+        }
+    }
+    // An argument vector's program is found the same way.
+    ProcessRequest request;
+    request.arguments = {QStringLiteral("C:\\Program Files\\x\\prog"), QStringLiteral("a b")};
+    EXPECT_EQ(runProcess(request), 0);
+    EXPECT_EQ(readBytes(out), QByteArray("blank|a b|"));
+    qputenv("PATH", savedPath);
+    qunsetenv("SMK_TEST_OUT");
+    QDir::setCurrent(savedCurrent);
+}
+
 TEST_F(ProcessTest, ShellOpenGoesToTheHandler) {
     QStringList seen;
     setShellOpenHandler([&](const QString& t, const QString& p, const QString& f) {
