@@ -217,6 +217,18 @@ TEST_F(HelpersTest, FileSizeWithWildcardsAndCreationDate) {
     EXPECT_EQ(GetFileSizeOf(QStringLiteral("C:\\d\\b.log")), 5);
     EXPECT_EQ(GetFileSizeOf(QStringLiteral("C:\\d\\*.csv")), 0);
     EXPECT_EQ(GetFileSizeOf(QStringLiteral("C:\\nowhere\\*.*")), 0);
+    // Only "*" and "?" are wildcards; brackets are part of the name.
+    writeBytes(onC(QStringLiteral("d/a[1].txt")), "1234567");
+    writeBytes(onC(QStringLiteral("d/a1.txt")), "12");
+    struct {
+        const char* pattern;
+        qint64 size;
+    } cases[] = {
+        {"C:\\d\\a[1].txt", 7}, {"C:\\d\\A[1]?TXT", 7}, {"C:\\d\\a[1]*", 7},
+        {"C:\\d\\[ab].log", 0}, {"C:\\d\\a?.txt", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetFileSizeOf(QString::fromUtf8(c.pattern)), c.size) << c.pattern;
     EXPECT_TRUE(GetFileCreateDate(QStringLiteral("C:\\d\\c.txt")).isValid());
     EXPECT_FALSE(GetFileCreateDate(QStringLiteral("C:\\d\\none.txt")).isValid());
 }
