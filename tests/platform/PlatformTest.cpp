@@ -13,7 +13,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -242,6 +245,26 @@ TEST_F(FilesTest, CopyOverwritesAndReportsFailureClasses) {
               FileError::InUse);
     holder->kill();
     holder->waitForFinished();
+}
+
+TEST_F(FilesTest, CopyNeverWritesThroughAPlantedLink) {
+    writeBytes(path(QStringLiteral("a")), "new");
+    writeBytes(path(QStringLiteral("b")), "old");
+    writeBytes(path(QStringLiteral("victim")), "victim");
+    // Links at the names a predictable temporary file would get.
+    const QString planted = path(QStringLiteral("b.smkcopy-")) + QString::number(::getpid());
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("victim")), planted));
+    EXPECT_TRUE(copyFile(path(QStringLiteral("a")), path(QStringLiteral("b"))).ok());
+    EXPECT_EQ(readBytes(path(QStringLiteral("b"))), QByteArray("new"));
+    EXPECT_FALSE(QFileInfo(path(QStringLiteral("b"))).isSymLink());
+    EXPECT_EQ(readBytes(path(QStringLiteral("victim"))), QByteArray("victim"));
+    EXPECT_TRUE(QFileInfo(planted).isSymLink());
+
+    // A rename that fails (a folder in the way) leaves no temporary file behind.
+    writeBytes(path(QStringLiteral("folder/inside")), "x");
+    EXPECT_FALSE(copyFile(path(QStringLiteral("a")), path(QStringLiteral("folder"))).ok());
+    EXPECT_EQ(QDir(world.root()).entryList({QStringLiteral("*smkcopy*")}, QDir::Files),
+              QStringList{QFileInfo(planted).fileName()});
 }
 
 TEST_F(FilesTest, DeleteReportsMissingAndInUse) {
