@@ -314,6 +314,65 @@ TEST_F(SingleInstanceTest, MutexIsHeldUntilTheHolderEnds) {
     EXPECT_FALSE(namedMutexExists(QStringLiteral("Other")));
 }
 
+TEST_F(SingleInstanceTest, LockFolderInTheTemporaryFolderMustBeOurs) {
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString folder = world.temp() + QStringLiteral("/soramek-") + QString::number(geteuid());
+    const QByteArray name = QFile::encodeName(folder);
+    const QString elsewhere = world.root() + QStringLiteral("/elsewhere");
+    QDir().mkpath(elsewhere);
+    ::chmod(QFile::encodeName(elsewhere).constData(), 0700);
+    struct {
+        const char* what;
+        std::function<void()> make;
+    } refused[] = {
+        {"another user's",
+         [&] {
+             QDir().mkpath(folder);
+             ::chown(name.constData(), 65534, 65534);
+         }},
+        {"open to others",
+         [&] {
+             QDir().mkpath(folder);
+             ::chmod(name.constData(), 0777);
+         }},
+        {"a link", [&] { QFile::link(elsewhere, folder); }},
+    };
+    static QStringList warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+    for (const auto& c : refused) {
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+        c.make();
+        warnings.clear();
+        EXPECT_EQ(createNamedMutex(QStringLiteral("Probe")), MutexResult::Failed) << c.what;
+        EXPECT_EQ(warnings.filter(folder).size(), 1) << c.what;
+        EXPECT_FALSE(namedMutexExists(QStringLiteral("Probe"))) << c.what;
+        EXPECT_FALSE(registerWindowClass(QStringLiteral("TProbeForm"), [] {})) << c.what;
+        EXPECT_TRUE(
+            QDir(folder)
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                .isEmpty())
+            << c.what;
+    }
+    qInstallMessageHandler(previous);
+
+    // Missing: made for us alone.
+    QFile::remove(folder);
+    EXPECT_EQ(createNamedMutex(QStringLiteral("Probe")), MutexResult::Created);
+    struct stat st {};
+    ASSERT_EQ(::lstat(name.constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_uid, geteuid());
+
+    // A lock file planted as a link is not followed.
+    const QString target = world.root() + QStringLiteral("/target");
+    ASSERT_TRUE(QFile::link(target, folder + QStringLiteral("/Planted.mutex")));
+    EXPECT_EQ(createNamedMutex(QStringLiteral("Planted")), MutexResult::Failed);
+    EXPECT_FALSE(QFile::exists(target));
+}
+
 TEST_F(SingleInstanceTest, RestoreReachesTheRegisteredWindowInAnotherProcess) {
     int restored = 0;
     ASSERT_TRUE(registerWindowClass(QStringLiteral("TProbeForm"), [&] { ++restored; }));
