@@ -16,8 +16,9 @@ bool CsvReader::parse(const QString& input) {
     QList<QStringList> all;
     QStringList record;
     QString field;
-    bool quoted = false;   // inside a quoted part
-    bool anything = false; // the current record has content
+    bool quoted = false;      // inside a quoted part
+    bool quotedField = false; // the current field started with a quote
+    bool anything = false;    // the current record has content
     const qsizetype n = text.size();
     auto endRecord = [&] {
         record << field;
@@ -26,6 +27,7 @@ bool CsvReader::parse(const QString& input) {
         if (anything)
             all << record;
         record.clear();
+        quotedField = false;
         anything = false;
     };
     for (qsizetype i = 0; i < n; ++i) {
@@ -41,12 +43,16 @@ bool CsvReader::parse(const QString& input) {
             } else {
                 field += c;
             }
-        } else if (c == u'"') {
+        } else if (c == u'"' && (quotedField || field.isEmpty())) {
+            // Only a field that starts with a quote is a quoted one; elsewhere ("19"モニター) a
+            // quote is a plain character.
             quoted = true;
+            quotedField = true;
             anything = true;
         } else if (c == u',') {
             record << field;
             field.clear();
+            quotedField = false;
             anything = true;
         } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')

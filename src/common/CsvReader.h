@@ -5,9 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-// Comma-separated text as the system's files hold it: fields separated by ",", a field in double
-// quotes may hold commas, line breaks and doubled quotes (""), records end in CR LF or LF, the
-// text is in the system's code page. The first record holds the column names.
+// Comma-separated text as the system's files hold it: fields separated by ",", a field that starts
+// with a double quote may hold commas, line breaks and doubled quotes (""), a quote elsewhere is
+// a plain character, records end in CR LF or LF, the text is in the system's code page. The first
+// record holds the column names.
 class CsvReader {
 public:
     // Parses `text`; false, with the records read before it, when a quote is not closed.

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 #include <QWidget>
 
@@ -71,7 +72,7 @@ int comCreateProcess(const QString& commandLine, int showState, const QString& w
                      bool wait) {
     try {
         platform::ProcessRequest request;
-        request.arguments = platform::splitCommandLine(commandLine);
+        request.commandLine = commandLine;
         request.showState = showState;
         request.workingFolder = workingFolder;
         request.wait = wait;
@@ -180,11 +181,29 @@ bool DirectoryDelete(const QString& path) {
 
 qint64 GetFileSizeOf(const QString& path) {
     const QFileInfo pattern(platform::mapPath(path));
-    const QFileInfoList matches =
-        QDir(pattern.path())
-            .entryInfoList({pattern.fileName()}, QDir::Files | QDir::Hidden | QDir::System,
-                           QDir::Name);
-    return matches.isEmpty() ? 0 : matches.first().size();
+    // Windows knows only "*" and "?"; every other character, brackets too, stands for itself.
+    QString expression;
+    QString literal;
+    for (const QChar c : pattern.fileName()) {
+        if (c == u'*' || c == u'?') {
+            expression += QRegularExpression::escape(literal) + (c == u'*' ? ".*" : ".");
+            literal.clear();
+        } else {
+            literal += c;
+        }
+    }
+    expression += QRegularExpression::escape(literal);
+    const QRegularExpression match(QRegularExpression::anchoredPattern(expression),
+                                   QRegularExpression::CaseInsensitiveOption |
+                                       QRegularExpression::DotMatchesEverythingOption);
+    const QFileInfoList files = QDir(pattern.path())
+                                    .entryInfoList(QDir::Files | QDir::Hidden | QDir::System,
+                                                   QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& file : files) {
+        if (match.match(file.fileName()).hasMatch())
+            return file.size();
+    }
+    return 0;
 }
 
 QDateTime GetFileCreateDate(const QString& path) {

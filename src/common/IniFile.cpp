@@ -4,9 +4,12 @@
 #include "TextCodec.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -53,7 +56,7 @@ bool sameName(const QString& a, const QString& b) {
 } // namespace
 
 struct IniFile::Parsed {
-    bool exists = false;
+    QString readError; // the file exists but could not be read
     bool utf8 = false;
     std::vector<Line> lines;
     std::vector<Entry> entries;
@@ -92,13 +95,44 @@ struct IniFile::Parsed {
     }
 };
 
+namespace {
+
+// The file's bytes; nothing for a missing file; false with the reason when it exists but cannot
+// be read.
+bool readAll(const QString& path, QByteArray* data, QString* error) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return true;
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n > 0) {
+            data->append(buffer, n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+            ::close(fd);
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
+} // namespace
+
 IniFile::Parsed IniFile::parse() const {
     Parsed parsed;
-    QFile file(platform::mapPath(m_path));
-    if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QByteArray data;
+    if (m_path.isEmpty())
         return parsed;
-    parsed.exists = true;
-    QByteArray data = file.readAll();
+    if (!readAll(platform::mapPath(m_path), &data, &parsed.readError))
+        return parsed;
     qsizetype pos = 0;
     if (data.startsWith(utf8Bom)) {
         parsed.utf8 = true;
@@ -148,6 +182,12 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         return false;
     }
     Parsed parsed = parse();
+    // Writing what could be read of it would lose every other setting.
+    if (!parsed.readError.isEmpty()) {
+        if (error)
+            *error = parsed.readError + QStringLiteral(" (") + m_path + u')';
+        return false;
+    }
     const QByteArray newLine = parsed.encode(key.trimmed() + u'=' + value);
     if (const auto index = parsed.key(section, key)) {
         parsed.lines[*index].bytes = newLine;

@@ -8,7 +8,8 @@
 // without regard to case, blanks around names and values ignored, a value in matching quotes
 // unquoted, the first of duplicate sections and keys used. Reads go to the file each time; writes
 // go to the file at once and change only the one line they write, byte for byte keeping the rest.
-// A write replaces the file in one step, so a crash never leaves it half written.
+// A write replaces the file in one step, so a crash never leaves it half written. A file that
+// exists but cannot be read reads as absent, as on Windows, and is never written.
 //
 // The file is in the system's code page, unless it starts with a UTF-8 byte-order mark.
 class IniFile {

@@ -192,6 +192,8 @@ void KOALogException(int level, const QString& place, const std::exception& e) {
 }
 
 bool KOAIsFirstInstance(const QString& name, const QString& windowClass) {
+    // A mutex that cannot be made (the platform says why) keeps nobody out, as on Windows: a lock
+    // folder that another user planted must not stop our programs from starting.
     if (platform::createNamedMutex(name) != platform::MutexResult::AlreadyExists)
         return true;
     if (!windowClass.isEmpty())
@@ -264,7 +266,7 @@ QString KOAGetDirectoryPathFrom(const QString& commandLine) {
 int KOACreateProcess(const QString& commandLine, int showState) {
     try {
         platform::ProcessRequest request;
-        request.arguments = platform::splitCommandLine(commandLine);
+        request.commandLine = commandLine;
         request.showState = showState;
         request.workingFolder = KOAGetDirectoryPathFrom(commandLine);
         request.wait = true;

@@ -72,6 +72,43 @@ bool isFileInUse(const QString& path) {
     return ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
+namespace {
+
+// Copies `in` into the temporary file `out` and renames it to `dst`.
+FileResult writeCopy(int in, int out, mode_t sourceMode, const QByteArray& tmp,
+                     const QByteArray& dst) {
+    // The permissions a newly created file would get.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(out, ((sourceMode & 0777) | 0600) & ~mask) != 0)
+        return failure(errno);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof(buffer));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return failure(errno);
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return failure(errno);
+            }
+            done += w;
+        }
+    }
+    if (::fsync(out) != 0 || ::rename(tmp.constData(), dst.constData()) != 0)
+        return failure(errno);
+    return {};
+}
+
+} // namespace
+
 FileResult copyFile(const QString& source, const QString& destination) {
     const QByteArray dst = nativeName(destination);
     Fd in(::open(nativeName(source).constData(), O_RDONLY | O_CLOEXEC));
@@ -84,42 +121,16 @@ FileResult copyFile(const QString& source, const QString& destination) {
         return failure(FileError::AccessDenied, QStringLiteral("source is a folder"));
     if (isFileInUse(destination))
         return failure(FileError::InUse, QStringLiteral("destination is in use"));
-    // Write beside the destination and rename, so the old file stays whole until the copy is.
-    const QByteArray tmp = dst + ".smkcopy-" + QByteArray::number(::getpid());
-    Fd out(::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                  (st.st_mode & 0777) | 0600));
+    // Write beside the destination and rename, so the old file stays whole until the copy is. The
+    // temporary name is unique and made exclusively, so nothing planted there is written through.
+    QByteArray tmp = dst + ".smkcopy-XXXXXX";
+    Fd out(::mkostemp(tmp.data(), O_CLOEXEC));
     if (out.get() < 0)
         return failure(errno);
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(in.get(), buffer, sizeof(buffer));
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::unlink(tmp.constData());
-            return failure(err);
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out.get(), buffer + done, static_cast<size_t>(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                const int err = errno;
-                ::unlink(tmp.constData());
-                return failure(err);
-            }
-            done += w;
-        }
-    }
-    if (::fsync(out.get()) != 0 || ::rename(tmp.constData(), dst.constData()) != 0) {
-        const int err = errno;
+    const FileResult result = writeCopy(in.get(), out.get(), st.st_mode, tmp, dst);
+    if (!result.ok())
         ::unlink(tmp.constData());
-        return failure(err);
-    }
-    return {};
+    return result;
 }
 
 FileResult deleteFile(const QString& path) {

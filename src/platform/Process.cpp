@@ -1,11 +1,14 @@
 #include "Process.h"
 
+#include "AppInfo.h"
 #include "DrivePath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -72,6 +75,83 @@ QStringList splitCommandLine(const QString& commandLine) {
 
 namespace {
 
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+bool hasFolder(const QString& name) {
+    return name.contains(u'\\') || name.contains(u'/') || isDrivePath(name);
+}
+
+// The names Windows tries for `name`: with ".exe" when its last part has no extension. Programs
+// without the Windows name (Linux tools) are found after that.
+QStringList candidateNames(const QString& name) {
+    const qsizetype slash = std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/'));
+    if (name.indexOf(u'.', slash + 1) >= 0)
+        return {name};
+    return {name + QStringLiteral(".exe"), name};
+}
+
+QString existingFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() ? info.absoluteFilePath() : QString();
+}
+
+} // namespace
+
+QString findProgram(const QString& name) {
+    if (name.isEmpty())
+        return {};
+    const QStringList names = candidateNames(name);
+    if (hasFolder(name)) {
+        for (const QString& candidate : names) {
+            const QString found =
+                existingFile(QDir::current().absoluteFilePath(mapPath(candidate)));
+            if (!found.isEmpty())
+                return found;
+        }
+        return {};
+    }
+    QStringList folders{QFileInfo(mapPath(applicationFilePath())).absolutePath(),
+                        QDir::currentPath()};
+    folders << qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    for (const QString& folder : folders) {
+        for (const QString& candidate : names) {
+            const QString found = existingFile(QDir(folder).absoluteFilePath(candidate));
+            if (!found.isEmpty())
+                return found;
+        }
+    }
+    return {};
+}
+
+ResolvedCommand resolveCommandLine(const QString& commandLine) {
+    qsizetype start = 0;
+    while (start < commandLine.size() && isBlank(commandLine.at(start)))
+        ++start;
+    const QString line = commandLine.mid(start);
+    if (line.startsWith(u'"')) {
+        const qsizetype close = line.indexOf(u'"', 1);
+        const QString name = close < 0 ? line.mid(1) : line.mid(1, close - 1);
+        const QString program = findProgram(name);
+        if (program.isEmpty())
+            return {};
+        return {program, close < 0 ? QStringList() : splitCommandLine(line.mid(close + 1))};
+    }
+    for (qsizetype end = 0; end <= line.size(); ++end) {
+        if (end < line.size() && !isBlank(line.at(end)))
+            continue;
+        if (end == 0 || isBlank(line.at(end - 1)))
+            continue;
+        const QString program = findProgram(line.left(end));
+        if (!program.isEmpty())
+            return {program, splitCommandLine(line.mid(end))};
+    }
+    return {};
+}
+
+namespace {
+
 void sleepMs(int ms) {
     timespec ts{ms / 1000, (ms % 1000) * 1000000L};
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
@@ -89,12 +169,17 @@ int exitCodeOf(int status) {
 } // namespace
 
 int runProcess(const ProcessRequest& request) {
-    if (request.arguments.isEmpty() || request.arguments.first().isEmpty())
+    ResolvedCommand command;
+    if (!request.commandLine.isEmpty())
+        command = resolveCommandLine(request.commandLine);
+    else if (!request.arguments.isEmpty())
+        command = {findProgram(request.arguments.first()), request.arguments.mid(1)};
+    if (command.program.isEmpty())
         return -1;
     std::vector<QByteArray> args;
-    args.push_back(QFile::encodeName(mapPath(request.arguments.first())));
-    for (qsizetype i = 1; i < request.arguments.size(); ++i)
-        args.push_back(request.arguments.at(i).toUtf8());
+    args.push_back(QFile::encodeName(command.program));
+    for (const QString& argument : command.arguments)
+        args.push_back(argument.toUtf8());
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -186,11 +271,11 @@ bool shellOpen(const QString& target, const QString& parameters, const QString& 
     const QString workFolder = folder.isEmpty() ? QString() : mapPath(folder);
     if (QUrl(target).scheme().size() > 1)
         return QProcess::startDetached(QStringLiteral("xdg-open"), {target}, workFolder);
-    const QFileInfo file(mapPath(target));
+    const QString program = findProgram(target);
     // A program is run with the parameters; any other file goes to its default application.
-    if (file.isFile() && file.isExecutable())
-        return QProcess::startDetached(file.filePath(), splitCommandLine(parameters), workFolder);
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {file.filePath()}, workFolder);
+    if (!program.isEmpty() && QFileInfo(program).isExecutable())
+        return QProcess::startDetached(program, splitCommandLine(parameters), workFolder);
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {mapPath(target)}, workFolder);
 }
 
 } // namespace platform

@@ -7,6 +7,10 @@
 // Starting programs. Programs are started from an argument vector, never through a shell. A
 // program named by a Windows path ("C:\x\prog.exe") is the file at the mapped path; the file may
 // be any executable (script or binary) that keeps the Windows name.
+//
+// Programs are found as Windows' CreateProcess finds them: ".exe" is tried first when the name has
+// no extension; a name without any folder is looked for in the running program's folder, the
+// current folder, then the folders of PATH; a relative name is the caller's, not the child's.
 namespace platform {
 
 // Windows show states; recorded for the child in SMK_SHOW_STATE, since a desktop without
@@ -23,8 +27,21 @@ enum ShowState {
 // double quotes group, backslashes before a quote escape it).
 QStringList splitCommandLine(const QString& commandLine);
 
+// The file that starting `name` runs (a native path), or empty when there is none.
+QString findProgram(const QString& name);
+
+// A command line as Windows starts it: a program in double quotes is taken whole; otherwise the
+// growing prefixes that end at a blank are tried until one names a program file, so that
+// C:\Program Files\x\prog.exe /a runs prog.exe. The rest is split like the C runtime does.
+struct ResolvedCommand {
+    QString program; // native path; empty when no prefix names a program
+    QStringList arguments;
+};
+ResolvedCommand resolveCommandLine(const QString& commandLine);
+
 struct ProcessRequest {
     QStringList arguments; // arguments[0] is the program; Windows paths are mapped
+    QString commandLine;   // a Windows command line; when set, it gives program and arguments
     int showState = SwShowNormal;
     QString workingFolder; // empty: the caller's own
     bool wait = true;

@@ -6,9 +6,12 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMap>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -22,34 +25,58 @@ QString sanitized(const QString& name) {
     return result;
 }
 
+// A file in the runtime folder; empty when the folder is refused.
+QString runtimeFile(const QString& name, const QString& suffix) {
+    const QString folder = runtimeFolder();
+    return folder.isEmpty() ? QString() : folder + u'/' + sanitized(name) + suffix;
+}
+
 QString mutexPath(const QString& name) {
-    return runtimeFolder() + u'/' + sanitized(name) + QStringLiteral(".mutex");
+    return runtimeFile(name, QStringLiteral(".mutex"));
 }
 
 QString socketName(const QString& windowClass) {
-    return runtimeFolder() + u'/' + sanitized(windowClass) + QStringLiteral(".window");
+    return runtimeFile(windowClass, QStringLiteral(".window"));
 }
 
-int openLockFile(const QString& path) {
-    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+// Links are not followed: a lock file is never anything but our own.
+int openLockFile(const QString& path, int flags) {
+    return ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
 
 } // namespace
 
 QString runtimeFolder() {
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    QString folder = base.isEmpty()
-                         ? tempFolder() + QStringLiteral("/soramek-") + QString::number(getuid())
-                         : base + QStringLiteral("/soramek");
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString folder =
+        base.isEmpty() ? tempFolder() + QStringLiteral("/soramek-") + QString::number(geteuid())
+                       : base + QStringLiteral("/soramek");
+    const QByteArray name = QFile::encodeName(folder);
+    // In a shared temporary folder anybody may have made it first: it must be ours alone.
+    struct stat st {};
+    if ((::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) ||
+        ::lstat(name.constData(), &st) != 0) {
+        qWarning("Lock folder %s cannot be made: %s", name.constData(), std::strerror(errno));
+        return {};
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0700) {
+        qWarning("Lock folder %s refused: not a folder of mode 0700 owned by uid %u",
+                 name.constData(), unsigned(::geteuid()));
+        return {};
+    }
     return folder;
 }
 
 MutexResult createNamedMutex(const QString& name) {
-    const int fd = openLockFile(mutexPath(name));
-    if (fd < 0)
+    const QString path = mutexPath(name);
+    if (path.isEmpty())
         return MutexResult::Failed;
+    const int fd = openLockFile(path, O_RDWR | O_CREAT);
+    if (fd < 0) {
+        qWarning("Mutex %s cannot be made: %s", QFile::encodeName(path).constData(),
+                 std::strerror(errno));
+        return MutexResult::Failed;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
         return MutexResult::Created; // handle kept open on purpose until the process ends
     ::close(fd);
@@ -58,9 +85,9 @@ MutexResult createNamedMutex(const QString& name) {
 
 bool namedMutexExists(const QString& name) {
     const QString path = mutexPath(name);
-    if (!QFile::exists(path))
+    if (path.isEmpty())
         return false;
-    const int fd = openLockFile(path);
+    const int fd = openLockFile(path, O_RDONLY);
     if (fd < 0)
         return false;
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
@@ -102,6 +129,8 @@ bool registerWindowClass(const QString& windowClass, std::function<void()> resto
     auto server = std::make_shared<WindowClassServer>(std::move(restore));
     server->setSocketOptions(QLocalServer::UserAccessOption);
     const QString name = socketName(windowClass);
+    if (name.isEmpty())
+        return false;
     QLocalServer::removeServer(name);
     if (!server->listen(name))
         return false;
@@ -110,8 +139,11 @@ bool registerWindowClass(const QString& windowClass, std::function<void()> resto
 }
 
 bool restoreWindowOfClass(const QString& windowClass) {
+    const QString name = socketName(windowClass);
+    if (name.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(socketName(windowClass));
+    socket.connectToServer(name);
     if (!socket.waitForConnected(2000))
         return false;
     socket.write("restore\n");

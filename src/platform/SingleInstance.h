@@ -7,15 +7,19 @@
 //
 // A named mutex is an exclusive advisory lock on the file <runtime folder>/<name>.mutex, held by
 // the open handle of its creator. The runtime folder is $XDG_RUNTIME_DIR/soramek, else
-// <temp>/soramek-<uid>. The lock goes with the process, so a crashed holder never leaves a stale
-// mutex behind.
+// <temp>/soramek-<euid>; it is used only when it is a folder of mode 0700 owned by this user, so
+// nobody else can hold our mutexes or plant files there. The lock goes with the process, so a
+// crashed holder never leaves a stale mutex behind.
 //
 // A window class registered by a running program listens on a local socket named after the class;
 // "restoring" a class asks that program to restore and raise its window.
 namespace platform {
 
+// Created when missing; empty (with a warning) when it cannot be made or is refused.
 QString runtimeFolder();
 
+// Failed: no mutex could be made (refused folder, a link in place of the lock file); a warning
+// says why.
 enum class MutexResult { Created, AlreadyExists, Failed };
 // Creates (or opens) the named mutex and keeps its handle until the process ends.
 MutexResult createNamedMutex(const QString& name);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
@@ -51,6 +52,10 @@ TEST_F(HelpersTest, ComCreateProcessResults) {
     EXPECT_EQ(comCreateProcess(prog + QStringLiteral(" 0"), platform::SwHide, QString(), true), 0);
     EXPECT_EQ(comCreateProcess(prog + QStringLiteral(" 3"), platform::SwHide, QString(), true), 3);
     EXPECT_EQ(comCreateProcess(prog + QStringLiteral(" 3"), platform::SwHide, QString(), false), 0);
+    // An installer started by its bare name is found beside the running program.
+    writeScript(QFileInfo(world.programPath()).path() + QStringLiteral("/setup.exe"), "exit 0\n");
+    EXPECT_EQ(
+        comCreateProcess(QStringLiteral("setup.exe"), platform::SwShowNormal, QString(), true), 0);
     EXPECT_EQ(
         comCreateProcess(QStringLiteral("C:\\none.exe /x"), platform::SwHide, QString(), true), -1);
     const QStringList lines = helperLines();
@@ -76,6 +81,11 @@ TEST_F(HelpersTest, KOACreateProcessRunsInTheProgramsFolder) {
               0);
     EXPECT_EQ(QDir(QString::fromUtf8(readBytes(out)).trimmed()).canonicalPath(),
               QDir(onC(QStringLiteral("Program Files/y"))).canonicalPath());
+    // Unquoted with a blank, like the updater's start from a home folder with blanks: it starts
+    // all the same, in the folder of the first token (C:\).
+    ASSERT_EQ(KOACreateProcess(blank + u' ' + out, platform::SwShowNormal), 0);
+    EXPECT_EQ(QDir(QString::fromUtf8(readBytes(out)).trimmed()).canonicalPath(),
+              QDir(world.drive()).canonicalPath());
     EXPECT_EQ(KOACreateProcess(QStringLiteral("C:\\gone\\x.exe"), platform::SwShowNormal), -1);
     EXPECT_GT(ui->eventPumps, 0);
 }
@@ -207,6 +217,18 @@ TEST_F(HelpersTest, FileSizeWithWildcardsAndCreationDate) {
     EXPECT_EQ(GetFileSizeOf(QStringLiteral("C:\\d\\b.log")), 5);
     EXPECT_EQ(GetFileSizeOf(QStringLiteral("C:\\d\\*.csv")), 0);
     EXPECT_EQ(GetFileSizeOf(QStringLiteral("C:\\nowhere\\*.*")), 0);
+    // Only "*" and "?" are wildcards; brackets are part of the name.
+    writeBytes(onC(QStringLiteral("d/a[1].txt")), "1234567");
+    writeBytes(onC(QStringLiteral("d/a1.txt")), "12");
+    struct {
+        const char* pattern;
+        qint64 size;
+    } cases[] = {
+        {"C:\\d\\a[1].txt", 7}, {"C:\\d\\A[1]?TXT", 7}, {"C:\\d\\a[1]*", 7},
+        {"C:\\d\\[ab].log", 0}, {"C:\\d\\a?.txt", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetFileSizeOf(QString::fromUtf8(c.pattern)), c.size) << c.pattern;
     EXPECT_TRUE(GetFileCreateDate(QStringLiteral("C:\\d\\c.txt")).isValid());
     EXPECT_FALSE(GetFileCreateDate(QStringLiteral("C:\\d\\none.txt")).isValid());
 }

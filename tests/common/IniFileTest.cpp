@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,6 +123,51 @@ TEST_F(IniFileTest, WritesCreateTheFileAndFailWithoutFolder) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(IniFile(QString()).writeString(QStringLiteral("s"), QStringLiteral("k"),
                                                 QStringLiteral("v")));
+}
+
+TEST_F(IniFileTest, UnreadableFileReadsDefaultsAndIsNeverReplaced) {
+    // Root reads every file, so the store runs as an unprivileged user who owns the folder and may
+    // write the file but not read it.
+    const uid_t nobody = 65534;
+    const QString folder = world.root() + QStringLiteral("/locked");
+    const QString locked = folder + QStringLiteral("/write-only.ini");
+    const QByteArray original = "[config]\r\nurl=https://x/\r\n";
+    writeBytes(locked, original);
+    const QByteArray name = QFile::encodeName(locked);
+    ASSERT_EQ(::chmod(QFile::encodeName(world.root()).constData(), 0711), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), nobody, nobody), 0);
+    ASSERT_EQ(::chown(name.constData(), nobody, nobody), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0200), 0);
+    // A folder where the file should be: it opens, but reading it fails.
+    const QString folderAsFile = world.root() + QStringLiteral("/folder.ini");
+    QDir().mkpath(folderAsFile);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0)
+            _exit(100);
+        int faults = 0;
+        for (const QString& path : {locked, folderAsFile}) {
+            const IniFile ini(path);
+            if (ini.readString(QStringLiteral("config"), QStringLiteral("url"),
+                               QStringLiteral("d")) != QStringLiteral("d"))
+                faults |= 1;
+            QString error;
+            if (ini.writeString(QStringLiteral("config"), QStringLiteral("new"),
+                                QStringLiteral("v"), &error) ||
+                error.isEmpty())
+                faults |= 2;
+        }
+        _exit(faults);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a read gave no default, 2: a write did not fail";
+    EXPECT_EQ(readBytes(locked), original);
+    EXPECT_TRUE(QFileInfo(folderAsFile).isDir());
 }
 
 TEST_F(IniFileTest, KilledWriterNeverLeavesAPartialFile) {

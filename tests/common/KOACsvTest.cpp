@@ -70,6 +70,28 @@ TEST_F(NewsCsvTest, ShortAndLongRecords) {
     EXPECT_EQ(rows[1][6], QStringLiteral("13"));
 }
 
+TEST_F(NewsCsvTest, QuoteInsideAnUnquotedFieldIsPlain) {
+    // iconv -t CP932 of the header and the records
+    // 19"モニター,副,2024/01/05,本文,2024/01/01,1,13
+    // 次,"a ""b""",2024/01/06,,,2,"13,27"
+    writeBytes(file,
+               QByteArray::fromHex(
+                   "835e83438367838b2c83548375835e83438367838b2c93fa95742c93e097652c947a904d8a4a"
+                   "8e6e93fa2c926391cc8be695aa2c8ca794d48d860d0a3139228382836a835e815b2c959b2c32"
+                   "3032342f30312f30352c967b95b62c323032342f30312f30312c312c31330d0a8e9f2c226120"
+                   "2222622222222c323032342f30312f30362c2c2c322c2231332c3237220d0a"));
+    const QList<QStringList> rows = KOACSVRead(file);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], (QStringList{QStringLiteral("19\"モニター"), QStringLiteral("副"),
+                                    QStringLiteral("2024/01/05"), QStringLiteral("本文"),
+                                    QStringLiteral("2024/01/01"), QStringLiteral("1"),
+                                    QStringLiteral("13")}));
+    EXPECT_EQ(rows[1], (QStringList{QStringLiteral("次"), QStringLiteral("a \"b\""),
+                                    QStringLiteral("2024/01/06"), QString(), QString(),
+                                    QStringLiteral("2"), QStringLiteral("13,27")}));
+    EXPECT_TRUE(errors().isEmpty());
+}
+
 TEST_F(NewsCsvTest, MissingColumnGivesNoRowsAndTwoErrors) {
     writeAnsiFile(file, QStringLiteral("タイトル,サブタイトル,日付,内容,配信開始日,団体区分\r\n題,"
                                        "副,2024/01/05,本文,2024/01/01,1\r\n"));

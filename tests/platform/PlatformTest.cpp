@@ -13,7 +13,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -134,6 +137,79 @@ TEST_F(ProcessTest, WithoutWaitingReturnsZeroEvenWhenTheChildFails) {
     EXPECT_TRUE(QFile::exists(world.drive() + QStringLiteral("/done")));
 }
 
+TEST_F(ProcessTest, FindsTheProgramAsWindowsDoes) {
+    const QString out = world.root() + QStringLiteral("/out.txt");
+    qputenv("SMK_TEST_OUT", QFile::encodeName(out));
+    const auto program = [](const QString& path, const QByteArray& tag) {
+        writeScript(path, "printf '%s|' " + tag + " \"$@\" > \"$SMK_TEST_OUT\"\n");
+    };
+    const QString c = world.drive();
+    const QString programFolder = world.root() + QStringLiteral("/program");
+    const QString current = world.root() + QStringLiteral("/current");
+    const QString onPath = world.root() + QStringLiteral("/path bin");
+    program(c + QStringLiteral("/Program Files/x/prog.exe"), "blank");
+    QDir().mkpath(c + QStringLiteral("/Apps")); // a prefix that is a folder is passed over
+    program(c + QStringLiteral("/Apps Two/run.exe"), "apps");
+    program(current + QStringLiteral("/sub/rel.exe"), "relative");
+    program(programFolder + QStringLiteral("/inapp.exe"), "app-folder");
+    program(current + QStringLiteral("/incwd.exe"), "current");
+    program(onPath + QStringLiteral("/onpath.exe"), "path");
+    program(programFolder + QStringLiteral("/both.exe"), "app-first");
+    program(current + QStringLiteral("/both.exe"), "current-second");
+    program(current + QStringLiteral("/both2.exe"), "current-first");
+    program(onPath + QStringLiteral("/both2.exe"), "path-second");
+    program(onPath + QStringLiteral("/plain"), "no-extension");
+
+    const QString savedCurrent = QDir::currentPath();
+    const QByteArray savedPath = qgetenv("PATH");
+    QDir::setCurrent(current);
+    qputenv("PATH", QFile::encodeName(onPath) + ':' + savedPath);
+    struct {
+        const char* line;
+        const char* output; // nullptr: not started
+    } cases[] = {
+        {"C:\\Program Files\\x\\prog.exe /a", "blank|/a|"},
+        {"C:\\Program Files\\x\\prog /a \"b c\"", "blank|/a|b c|"},
+        {"\"C:\\Program Files\\x\\prog.exe\" /a", "blank|/a|"},
+        {"\"C:\\Program Files\\x\\prog\"", "blank|"},
+        {"C:\\Program Files\\x\\prog.exe", "blank|"},
+        {"C:\\Apps Two\\run.exe /r", "apps|/r|"},
+        {"sub\\rel.exe 1", "relative|1|"},
+        {"inapp.exe", "app-folder|"},
+        {"incwd x", "current|x|"},
+        {"\"onpath.exe\" y", "path|y|"},
+        {"both.exe", "app-first|"},
+        {"both2", "current-first|"},
+        {"plain z", "no-extension|z|"},
+        {"C:\\Program Files\\x\\none.exe /a", nullptr},
+        {"\"C:\\Apps\" /a", nullptr},
+        {"nosuch.exe", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& t : cases) {
+        QFile::remove(out);
+        ProcessRequest request;
+        request.commandLine = QString::fromUtf8(t.line);
+        request.workingFolder = QStringLiteral("C:\\"); // relative names are the caller's
+        const int code = runProcess(request);
+        if (t.output) {
+            EXPECT_EQ(code, 0) << t.line;
+            EXPECT_EQ(readBytes(out), QByteArray(t.output)) << t.line;
+        } else {
+            EXPECT_EQ(code, -1) << t.line;
+            EXPECT_FALSE(QFile::exists(out)) << t.line;
+        }
+    }
+    // An argument vector's program is found the same way.
+    ProcessRequest request;
+    request.arguments = {QStringLiteral("C:\\Program Files\\x\\prog"), QStringLiteral("a b")};
+    EXPECT_EQ(runProcess(request), 0);
+    EXPECT_EQ(readBytes(out), QByteArray("blank|a b|"));
+    qputenv("PATH", savedPath);
+    qunsetenv("SMK_TEST_OUT");
+    QDir::setCurrent(savedCurrent);
+}
+
 TEST_F(ProcessTest, ShellOpenGoesToTheHandler) {
     QStringList seen;
     setShellOpenHandler([&](const QString& t, const QString& p, const QString& f) {
@@ -169,6 +245,26 @@ TEST_F(FilesTest, CopyOverwritesAndReportsFailureClasses) {
               FileError::InUse);
     holder->kill();
     holder->waitForFinished();
+}
+
+TEST_F(FilesTest, CopyNeverWritesThroughAPlantedLink) {
+    writeBytes(path(QStringLiteral("a")), "new");
+    writeBytes(path(QStringLiteral("b")), "old");
+    writeBytes(path(QStringLiteral("victim")), "victim");
+    // Links at the names a predictable temporary file would get.
+    const QString planted = path(QStringLiteral("b.smkcopy-")) + QString::number(::getpid());
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("victim")), planted));
+    EXPECT_TRUE(copyFile(path(QStringLiteral("a")), path(QStringLiteral("b"))).ok());
+    EXPECT_EQ(readBytes(path(QStringLiteral("b"))), QByteArray("new"));
+    EXPECT_FALSE(QFileInfo(path(QStringLiteral("b"))).isSymLink());
+    EXPECT_EQ(readBytes(path(QStringLiteral("victim"))), QByteArray("victim"));
+    EXPECT_TRUE(QFileInfo(planted).isSymLink());
+
+    // A rename that fails (a folder in the way) leaves no temporary file behind.
+    writeBytes(path(QStringLiteral("folder/inside")), "x");
+    EXPECT_FALSE(copyFile(path(QStringLiteral("a")), path(QStringLiteral("folder"))).ok());
+    EXPECT_EQ(QDir(world.root()).entryList({QStringLiteral("*smkcopy*")}, QDir::Files),
+              QStringList{QFileInfo(planted).fileName()});
 }
 
 TEST_F(FilesTest, DeleteReportsMissingAndInUse) {
@@ -216,6 +312,65 @@ TEST_F(SingleInstanceTest, MutexIsHeldUntilTheHolderEnds) {
     holder->kill();
     holder->waitForFinished();
     EXPECT_FALSE(namedMutexExists(QStringLiteral("Other")));
+}
+
+TEST_F(SingleInstanceTest, LockFolderInTheTemporaryFolderMustBeOurs) {
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString folder = world.temp() + QStringLiteral("/soramek-") + QString::number(geteuid());
+    const QByteArray name = QFile::encodeName(folder);
+    const QString elsewhere = world.root() + QStringLiteral("/elsewhere");
+    QDir().mkpath(elsewhere);
+    ::chmod(QFile::encodeName(elsewhere).constData(), 0700);
+    struct {
+        const char* what;
+        std::function<void()> make;
+    } refused[] = {
+        {"another user's",
+         [&] {
+             QDir().mkpath(folder);
+             ::chown(name.constData(), 65534, 65534);
+         }},
+        {"open to others",
+         [&] {
+             QDir().mkpath(folder);
+             ::chmod(name.constData(), 0777);
+         }},
+        {"a link", [&] { QFile::link(elsewhere, folder); }},
+    };
+    static QStringList warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+    for (const auto& c : refused) {
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+        c.make();
+        warnings.clear();
+        EXPECT_EQ(createNamedMutex(QStringLiteral("Probe")), MutexResult::Failed) << c.what;
+        EXPECT_EQ(warnings.filter(folder).size(), 1) << c.what;
+        EXPECT_FALSE(namedMutexExists(QStringLiteral("Probe"))) << c.what;
+        EXPECT_FALSE(registerWindowClass(QStringLiteral("TProbeForm"), [] {})) << c.what;
+        EXPECT_TRUE(
+            QDir(folder)
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                .isEmpty())
+            << c.what;
+    }
+    qInstallMessageHandler(previous);
+
+    // Missing: made for us alone.
+    QFile::remove(folder);
+    EXPECT_EQ(createNamedMutex(QStringLiteral("Probe")), MutexResult::Created);
+    struct stat st {};
+    ASSERT_EQ(::lstat(name.constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_uid, geteuid());
+
+    // A lock file planted as a link is not followed.
+    const QString target = world.root() + QStringLiteral("/target");
+    ASSERT_TRUE(QFile::link(target, folder + QStringLiteral("/Planted.mutex")));
+    EXPECT_EQ(createNamedMutex(QStringLiteral("Planted")), MutexResult::Failed);
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST_F(SingleInstanceTest, RestoreReachesTheRegisteredWindowInAnotherProcess) {
