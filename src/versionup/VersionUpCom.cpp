@@ -10,9 +10,11 @@
 #include "DBQuery.h"
 #include "DrivePath.h"
 #include "Files.h"
+#include "Fonts.h"
 #include "FuncCommon.h"
 #include "IniFile.h"
 #include "KOACommon.h"
+#include "Registry.h"
 #include "SingleInstance.h"
 #include "SmkException.h"
 #include "TextCodec.h"
@@ -979,5 +981,214 @@ bool TVersionCom::verComFileCopy(const QString&, const TTblFileCopyDef& copyData
         return false;
     }
     platform::setArchiveOnly(target);
+    return true;
+}
+
+// ---- Installation extras ----
+
+bool TVersionCom::CopyKoaEndConv(const QString& revezorPath, const QString& databaseName) {
+    const QString tag = QStringLiteral("＜TVersionCom.CopyKoaEndConv＞");
+    const QString source = programFolder() + QStringLiteral("/KoaEndConv");
+    const QString target = revezorPath + QStringLiteral("\\DBJob\\Keep") +
+                           QStringLiteral("\\KoaEndConv") + databaseName;
+    comWriteLog(
+        clDetail,
+        {tag +
+         QStringLiteral("データ移行完了ファイルをコピーします：(%1)→(%2)").arg(source, target)});
+    if (!ExecCopyFile(source, target)) {
+        comWriteLog(clError,
+                    {tag + QStringLiteral("データ移行完了ファイルコピーに失敗しました。")});
+        return false;
+    }
+    platform::setArchiveOnly(target);
+    return true;
+}
+
+bool TVersionCom::CreateTable(TDBConnection& arg_con, const QString& sqlFilePath) {
+    try {
+        ExecSQLBatchFile(arg_con, sqlFilePath);
+        return true;
+    } catch (const std::exception& e) {
+        comWriteLogException(clError, QStringLiteral("except@CreateTable"), e);
+        errorBox(systemErrorText(QStringLiteral("システムエラー発生"), e));
+        return false;
+    }
+}
+
+bool TVersionCom::InstallAdobeReader() {
+    if (!IsWindows7OrLater()) {
+        errorBox(QStringLiteral("OSはWindows7以降が対象です。このPCでは実行できません。"));
+        return false;
+    }
+    const platform::OsVersionInfo os = GetOSVersionInfo();
+    const bool windows7 = os.majorVersion == 6 && os.minorVersion < 2;
+    const QString installer = windows7 ? QStringLiteral("AdbeRdr920_ja_JP.exe")
+                                       : QStringLiteral("AdbeRdr11001_ja_JP.exe");
+    const QString question =
+        windows7
+            ? QStringLiteral("「Adobe Reader 9.2」のセットアップを開始します。よろしいですか？")
+            : QStringLiteral(
+                  "「Adobe Reader 11.0.0.1」のセットアップを開始します。よろしいですか？");
+    if (uiServices().messageBox(UiServices::Box::Confirmation, question) != UiServices::Yes)
+        return false;
+    const int showNormal = 1;
+    if (comCreateProcess(installer, showNormal, QString(), false) == -1) {
+        errorBox(QStringLiteral("Adobe Readerインストーラーの起動に失敗しました。"));
+        return false;
+    }
+    return true;
+}
+
+bool TVersionCom::CopyRegOCRBFont(const QString& revezorPath) {
+    const int fontsFolder = 0x0014;
+    const QString source = programFolder() + QStringLiteral("/OCRB.TTF");
+    const QString fonts = GetSpecialFolderPath(fontsFolder);
+    const QString target = fonts + QStringLiteral("\\OCRB.TTF");
+    if (fileExists(target))
+        return true;
+    if (!ExecCopyFile(source, target))
+        return false;
+    platform::setArchiveOnly(target);
+    const QString key = QStringLiteral("\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts");
+    if (platform::registryKeyExists(platform::RegistryView::Bits32, key))
+        platform::registryWriteString(platform::RegistryView::Bits32, key,
+                                      QStringLiteral("OCRB (TrueType)"),
+                                      QStringLiteral("OCRB.ttf"));
+    const QString fot = revezorPath + QStringLiteral("\\OCRB.FOT");
+    if (platform::createScalableFontResource(fot, target))
+        platform::addFontResource(fot);
+    return true;
+}
+
+void TVersionCom::GetUninstallRegData(const QString& jhMode, TUninstallReg& getData) const {
+    const QString uninstall =
+        QStringLiteral("\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\");
+    if (jhMode == u"J") {
+        getData.openKey = uninstall + QStringLiteral("カナリエ会員総合システム");
+        getData.displayName = QStringLiteral("カナリエ会員総合システム");
+        getData.displayIcon = QStringLiteral("C:\\カナリエ\\カナリエ会員総合システム\\SJMAIN.exe");
+        getData.uninstallString =
+            QStringLiteral("C:\\カナリエ\\カナリエ会員総合システム\\RCUNINST.exe J");
+    } else {
+        getData.openKey = uninstall + QStringLiteral("zovorarazud");
+        getData.displayName = QStringLiteral("zovorarazud");
+        getData.displayIcon = QStringLiteral("C:\\鍼マッサージ\\鍼マッサージ\\HRKMAIN.exe");
+        getData.uninstallString = QStringLiteral("C:\\鍼マッサージ\\鍼マッサージ\\RCUNINST.exe H");
+    }
+}
+
+namespace {
+
+QString registryFailure(const QString& what, const std::exception& e) {
+    return what + QStringLiteral("\r\n\r\n詳細：システムエラー発生\r\n") + exceptionTypeName(e) +
+           QStringLiteral("\r\n") + exceptionMessage(e);
+}
+
+const char* const uninstallValues[] = {"DisplayName", "DisplayIcon", "UninstallString"};
+
+QStringList entryValues(const TUninstallReg& entry) {
+    return {entry.displayName, entry.displayIcon, entry.uninstallString};
+}
+
+} // namespace
+
+bool TVersionCom::isExists64bitUninstall(const QString& jhMode, bool& getExists, QString& errMsg) {
+    errMsg.clear();
+    getExists = false;
+    try {
+        if (!IsProgramFilesX86())
+            return true;
+        TUninstallReg entry;
+        GetUninstallRegData(jhMode, entry);
+        getExists = platform::registryKeyExists(platform::RegistryView::Bits64, entry.openKey);
+        return true;
+    } catch (const std::exception& e) {
+        errMsg =
+            registryFailure(QStringLiteral("64bitアンインストーラーレジストリチェック失敗"), e);
+        return false;
+    }
+}
+
+bool TVersionCom::del64bitUninstall(const QString& jhMode, QString& errMsg) {
+    errMsg.clear();
+    try {
+        if (!IsProgramFilesX86())
+            return true;
+        TUninstallReg entry;
+        GetUninstallRegData(jhMode, entry);
+        if (platform::registryKeyExists(platform::RegistryView::Bits64, entry.openKey) &&
+            !platform::registryDeleteKey(platform::RegistryView::Bits64, entry.openKey)) {
+            errMsg = QStringLiteral("64bitアンインストールレジストリ削除失敗");
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        errMsg = registryFailure(QStringLiteral("64bitアンインストーラーレジストリ削除失敗"), e);
+        return false;
+    }
+}
+
+bool TVersionCom::Check32bitUninstallNg(const QString& jhMode, bool& getNg, QString& errMsg) {
+    errMsg.clear();
+    getNg = false;
+    try {
+        TUninstallReg entry;
+        GetUninstallRegData(jhMode, entry);
+        if (!platform::registryCreateKey(platform::RegistryView::Bits32, entry.openKey)) {
+            errMsg = QStringLiteral("32bitアンインストーラーレジストリオープン失敗(チェック)");
+            return false;
+        }
+        const QStringList wanted = entryValues(entry);
+        for (int i = 0; i < 3; ++i) {
+            const QString value =
+                platform::registryReadString(platform::RegistryView::Bits32, entry.openKey,
+                                             QString::fromLatin1(uninstallValues[i]))
+                    .value_or(QString());
+            if (value != wanted.at(i))
+                getNg = true;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        errMsg =
+            registryFailure(QStringLiteral("32bitアンインストーラーレジストリチェック失敗"), e);
+        return false;
+    }
+}
+
+bool TVersionCom::Regist32bitUninstallReg(const QString& jhMode, QString& errMsg) {
+    errMsg.clear();
+    try {
+        TUninstallReg entry;
+        GetUninstallRegData(jhMode, entry);
+        if (!platform::registryCreateKey(platform::RegistryView::Bits32, entry.openKey)) {
+            errMsg = QStringLiteral("32bitアンインストーラーレジストリオープン失敗(登録)");
+            return false;
+        }
+        const QStringList values = entryValues(entry);
+        for (int i = 0; i < 3; ++i)
+            if (!platform::registryWriteString(platform::RegistryView::Bits32, entry.openKey,
+                                               QString::fromLatin1(uninstallValues[i]),
+                                               values.at(i)))
+                throw osError(QStringLiteral("レジストリに書き込めません。(%1)")
+                                  .arg(QString::fromLatin1(uninstallValues[i])));
+        return true;
+    } catch (const std::exception& e) {
+        errMsg =
+            registryFailure(QStringLiteral("アンインストーラーの登録が不完全に終了しました。"), e);
+        return false;
+    }
+}
+
+bool TVersionCom::CheckSetUninstallReg(const QString& jhMode, QString& errMsg) {
+    bool exists64 = false;
+    if (!isExists64bitUninstall(jhMode, exists64, errMsg))
+        return false;
+    bool ng = false;
+    if (!Check32bitUninstallNg(jhMode, ng, errMsg))
+        return false;
+    if (ng && !Regist32bitUninstallReg(jhMode, errMsg))
+        return false;
+    if (exists64)
+        return del64bitUninstall(jhMode, errMsg);
     return true;
 }

@@ -70,6 +70,14 @@ public:
     void Clear();
 };
 
+// One uninstall entry of a claims system, below HKEY_LOCAL_MACHINE.
+struct TUninstallReg {
+    QString openKey;
+    QString displayName;
+    QString displayIcon;
+    QString uninstallString;
+};
+
 // The names of the named mutexes that the practice applications hold while they run, in the
 // order CheckStartup tries them, and the switching system's own.
 extern const char* const PracticeApplicationMutexNames[19];
@@ -140,6 +148,19 @@ public:
                          QString& errMsg);
     bool verComFileCopy(const QString& arg_section, const TTblFileCopyDef& copyData,
                         const QString& dstDirPath, QString& errMsg);
+
+    // Installation extras. The registry operations say by their result whether they worked; what
+    // they found is in their out flag.
+    bool CopyKoaEndConv(const QString& revezorPath, const QString& databaseName);
+    bool CreateTable(TDBConnection& arg_con, const QString& sqlFilePath);
+    bool InstallAdobeReader();
+    bool CopyRegOCRBFont(const QString& revezorPath);
+    void GetUninstallRegData(const QString& jhMode, TUninstallReg& getData) const;
+    bool CheckSetUninstallReg(const QString& jhMode, QString& errMsg);
+    bool isExists64bitUninstall(const QString& jhMode, bool& getExists, QString& errMsg);
+    bool del64bitUninstall(const QString& jhMode, QString& errMsg);
+    bool Check32bitUninstallNg(const QString& jhMode, bool& getNg, QString& errMsg);
+    bool Regist32bitUninstallReg(const QString& jhMode, QString& errMsg);
 
     // Insurer master: adds, changes and removes insurers of "HOKENSYA" from the change file
     // beside the program, each change posted on its own. Errors reach the caller.

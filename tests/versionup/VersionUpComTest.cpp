@@ -5,11 +5,13 @@
 #include "DBConnect.h"
 #include "DBQuery.h"
 #include "DBWorld.h"
+#include "Registry.h"
 #include "SingleInstance.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -681,4 +683,128 @@ TEST_F(VerupTest, TableCopies) {
     EXPECT_EQ(run({{"0", "J", "missing_ALT.sql", "1"}}),
               QStringLiteral("テーブル更新に失敗しました。(missing)"));
     exec(main(), QStringLiteral("DROP TABLE vtest"));
+}
+
+TEST_F(VerupTest, MigrationMarkerAndTableScript) {
+    QDir().mkpath(world.drive() + QStringLiteral("/X/DBJob/Keep"));
+    EXPECT_FALSE(VersionCom->CopyKoaEndConv(QStringLiteral("C:\\X"), QStringLiteral("jdata02")));
+    EXPECT_TRUE(world.helperLines().last().endsWith(QStringLiteral(
+        "＜TVersionCom.CopyKoaEndConv＞データ移行完了ファイルコピーに失敗しました。")));
+    writeBytes(besideProgram(QStringLiteral("KoaEndConv")), "");
+    EXPECT_TRUE(VersionCom->CopyKoaEndConv(QStringLiteral("C:\\X"), QStringLiteral("jdata02")));
+    EXPECT_TRUE(
+        QFileInfo::exists(world.drive() + QStringLiteral("/X/DBJob/Keep/KoaEndConvjdata02")));
+
+    exec(main(), QStringLiteral("DROP TABLE IF EXISTS vcreate"));
+    const QString sql = world.drive() + QStringLiteral("/X/create.sql");
+    writeBytes(sql, "CREATE TABLE vcreate (id int, name varchar(10));\n"
+                    "INSERT INTO vcreate VALUES (1, '名前');\n");
+    EXPECT_TRUE(VersionCom->CreateTable(main(), QStringLiteral("C:\\X\\create.sql")));
+    EXPECT_EQ(rows(main(), QStringLiteral("SELECT name FROM vcreate"), 1),
+              QList<QStringList>{{"名前"}});
+    EXPECT_FALSE(VersionCom->CreateTable(main(), QStringLiteral("C:\\X\\create.sql")));
+    EXPECT_TRUE(world.ui->boxes.last().text.startsWith(
+        QStringLiteral("システムエラー発生\r\n\r\nEDatabaseError\r\n")));
+    exec(main(), QStringLiteral("DROP TABLE vcreate"));
+}
+
+TEST_F(VerupTest, ReaderInstaller) {
+    const QString marker = world.root() + QStringLiteral("/started");
+    for (const char* name : {"AdbeRdr920_ja_JP.exe", "AdbeRdr11001_ja_JP.exe"})
+        writeScript(besideProgram(QString::fromLatin1(name)),
+                    QByteArray("echo ") + name + " > '" + marker.toUtf8() + "'\n");
+    auto started = [&] {
+        for (int i = 0; i < 100 && !QFileInfo::exists(marker); ++i)
+            QThread::msleep(50);
+        return QString::fromUtf8(readBytes(marker)).trimmed();
+    };
+    qputenv("SMK_OS_VERSION", "10.0.19045");
+    world.ui->answers = {UiServices::No};
+    EXPECT_FALSE(VersionCom->InstallAdobeReader());
+    EXPECT_EQ(
+        world.ui->boxes.last().text,
+        QStringLiteral("「Adobe Reader 11.0.0.1」のセットアップを開始します。よろしいですか？"));
+    world.ui->answers = {UiServices::Yes};
+    EXPECT_TRUE(VersionCom->InstallAdobeReader());
+    EXPECT_EQ(started(), QStringLiteral("AdbeRdr11001_ja_JP.exe"));
+    QFile::remove(marker);
+
+    qputenv("SMK_OS_VERSION", "6.1.7601");
+    EXPECT_TRUE(VersionCom->InstallAdobeReader());
+    EXPECT_EQ(started(), QStringLiteral("AdbeRdr920_ja_JP.exe"));
+    QFile::remove(besideProgram(QStringLiteral("AdbeRdr920_ja_JP.exe")));
+    EXPECT_FALSE(VersionCom->InstallAdobeReader());
+    EXPECT_EQ(world.ui->boxes.last().text,
+              QStringLiteral("Adobe Readerインストーラーの起動に失敗しました。"));
+    qunsetenv("SMK_OS_VERSION");
+}
+
+TEST_F(VerupTest, FontInstallation) {
+    QDir().mkpath(world.drive() + QStringLiteral("/Windows/Fonts"));
+    QDir().mkpath(world.drive() + QStringLiteral("/X"));
+    const QString fontsKey =
+        QStringLiteral("\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts");
+    ASSERT_TRUE(platform::registryCreateKey(platform::RegistryView::Bits32, fontsKey));
+    EXPECT_FALSE(VersionCom->CopyRegOCRBFont(QStringLiteral("C:\\X")));
+    writeBytes(besideProgram(QStringLiteral("OCRB.TTF")), "font");
+    EXPECT_TRUE(VersionCom->CopyRegOCRBFont(QStringLiteral("C:\\X")));
+    EXPECT_EQ(readBytes(world.drive() + QStringLiteral("/Windows/Fonts/OCRB.TTF")), "font");
+    EXPECT_EQ(platform::registryReadString(platform::RegistryView::Bits32, fontsKey,
+                                           QStringLiteral("OCRB (TrueType)")),
+              QStringLiteral("OCRB.ttf"));
+    EXPECT_TRUE(QFileInfo::exists(world.drive() + QStringLiteral("/X/OCRB.FOT")));
+    // Already there: nothing more is done.
+    QFile::remove(world.drive() + QStringLiteral("/X/OCRB.FOT"));
+    EXPECT_TRUE(VersionCom->CopyRegOCRBFont(QStringLiteral("C:\\X")));
+    EXPECT_FALSE(QFileInfo::exists(world.drive() + QStringLiteral("/X/OCRB.FOT")));
+}
+
+TEST_F(VerupTest, UninstallEntryRepair) {
+    using platform::RegistryView;
+    TUninstallReg judo, other;
+    VersionCom->GetUninstallRegData(QStringLiteral("J"), judo);
+    VersionCom->GetUninstallRegData(QStringLiteral("JH"), other);
+    EXPECT_EQ(other.displayName, QStringLiteral("zovorarazud"));
+    EXPECT_EQ(other.uninstallString,
+              QStringLiteral("C:\\鍼マッサージ\\鍼マッサージ\\RCUNINST.exe H"));
+    auto value = [&](RegistryView view, const char* name) {
+        return platform::registryReadString(view, judo.openKey, QString::fromLatin1(name))
+            .value_or(QStringLiteral("<none>"));
+    };
+
+    // 64-bit Windows: a 32-bit entry differing in case only is rewritten; the 64-bit copy goes.
+    QDir().mkpath(world.drive() + QStringLiteral("/Program Files (x86)"));
+    ASSERT_TRUE(platform::registryCreateKey(RegistryView::Bits32, judo.openKey));
+    platform::registryWriteString(RegistryView::Bits32, judo.openKey, QStringLiteral("DisplayName"),
+                                  judo.displayName);
+    platform::registryWriteString(RegistryView::Bits32, judo.openKey, QStringLiteral("DisplayIcon"),
+                                  judo.displayIcon.toLower());
+    ASSERT_TRUE(platform::registryCreateKey(RegistryView::Bits64, judo.openKey + "\\Sub"));
+    bool ng = false;
+    QString errMsg;
+    EXPECT_TRUE(VersionCom->Check32bitUninstallNg(QStringLiteral("J"), ng, errMsg));
+    EXPECT_TRUE(ng);
+    EXPECT_TRUE(VersionCom->CheckSetUninstallReg(QStringLiteral("J"), errMsg));
+    EXPECT_EQ(value(RegistryView::Bits32, "DisplayIcon"), judo.displayIcon);
+    EXPECT_EQ(value(RegistryView::Bits32, "UninstallString"), judo.uninstallString);
+    EXPECT_FALSE(platform::registryKeyExists(RegistryView::Bits64, judo.openKey));
+    EXPECT_FALSE(platform::registryKeyExists(RegistryView::Bits64, judo.openKey + "\\Sub"));
+    EXPECT_TRUE(VersionCom->Check32bitUninstallNg(QStringLiteral("J"), ng, errMsg));
+    EXPECT_FALSE(ng);
+
+    // 32-bit Windows: the 64-bit view is never looked at.
+    QDir(world.drive() + QStringLiteral("/Program Files (x86)")).removeRecursively();
+    ASSERT_TRUE(platform::registryCreateKey(RegistryView::Bits64, other.openKey));
+    EXPECT_TRUE(VersionCom->CheckSetUninstallReg(QStringLiteral("H"), errMsg));
+    EXPECT_TRUE(platform::registryKeyExists(RegistryView::Bits64, other.openKey));
+    EXPECT_EQ(platform::registryReadString(RegistryView::Bits32, other.openKey,
+                                           QStringLiteral("DisplayIcon")),
+              other.displayIcon);
+
+    // A hive that cannot be read is never replaced.
+    const QString hive = world.root() + QStringLiteral("/drives/Registry/HKEY_LOCAL_MACHINE.json");
+    writeBytes(hive, "{broken");
+    EXPECT_FALSE(VersionCom->CheckSetUninstallReg(QStringLiteral("J"), errMsg));
+    EXPECT_EQ(errMsg, QStringLiteral("32bitアンインストーラーレジストリオープン失敗(チェック)"));
+    EXPECT_EQ(readBytes(hive), "{broken");
 }

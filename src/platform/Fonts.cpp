@@ -1,0 +1,28 @@
+#include "Fonts.h"
+
+#include "DrivePath.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QSaveFile>
+
+namespace platform {
+
+bool createScalableFontResource(const QString& fotPath, const QString& fontFile) {
+    QSaveFile file(mapPath(fotPath));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(fontFile.toUtf8() + '\n');
+    return file.commit();
+}
+
+bool addFontResource(const QString& fotPath) {
+    QFile file(mapPath(fotPath));
+    if (!qGuiApp || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QString fontFile = QString::fromUtf8(file.readLine()).trimmed();
+    return QFontDatabase::addApplicationFont(mapPath(fontFile)) >= 0;
+}
+
+} // namespace platform

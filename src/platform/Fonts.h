@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Font resources. On Windows these are CreateScalableFontResource and AddFontResource. Here the
+// resource file is a small text file naming the font file, and the system's font table is the
+// running program's own (the window toolkit's application fonts).
+namespace platform {
+
+// Writes the resource file `fotPath` for the font file `fontFile`.
+bool createScalableFontResource(const QString& fotPath, const QString& fontFile);
+// Adds the font that the resource file names to the font table; false when it cannot.
+bool addFontResource(const QString& fotPath);
+
+} // namespace platform
