@@ -160,7 +160,7 @@ void TTblFileCopyList::Clear() {
 }
 
 TVersionCom::TVersionCom()
-    : HokensyaQ(std::make_unique<TDBQuery>(&FTDBConnect->FMainCon)),
+    : HokensyaQ(std::make_unique<TDBQuery>()),
       ComQry(std::make_unique<TDBQuery>()) {}
 
 TVersionCom::~TVersionCom() = default;
@@ -760,6 +760,7 @@ bool TVersionCom::UpdateHokensya(QString& errMsg) {
     auto isInteger = [](int field) { return field >= 11 && field <= 16; };
 
     TDBQuery& q = *HokensyaQ;
+    q.setConnection(&FTDBConnect->FMainCon);
     Closer closer{q};
     for (const QString& line : readTextLines(besideProgram(QStringLiteral("HokensyaUpdate.csv")))) {
         if (line.isEmpty() || line.startsWith(u'#'))
