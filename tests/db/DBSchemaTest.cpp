@@ -136,11 +136,24 @@ TEST_F(SchemaTest, AccountsForLocalConnectionsOnly) {
     EXPECT_TRUE(FTDBConnect->ConnectCsvLoad(QStringLiteral("jdata"), QStringLiteral("support1"),
                                             QStringLiteral("kelvani2093")));
     EXPECT_TRUE(FTDBConnect->ConnectMain(QStringLiteral("jdata")));
-    // Without the right to grant: the box and false.
+
+    // An account without any privilege: the box and false, and the shared accounts stay whole.
+    exec(root, QStringLiteral("DROP USER IF EXISTS smk_nobody@'127.0.0.1'"));
+    exec(root, QStringLiteral("CREATE USER smk_nobody@'127.0.0.1' IDENTIFIED BY 'x'"));
+    ASSERT_TRUE(
+        FTDBConnect->ConnectCsvLoad(QString(), QStringLiteral("smk_nobody"), QStringLiteral("x")));
     EXPECT_FALSE(FTDBCom->CreateRevezorUser(FTDBConnect->FCsvLoadCon));
     ASSERT_EQ(world.ui->boxes.size(), 1);
     EXPECT_TRUE(world.ui->boxes[0].text.startsWith(QStringLiteral("システムエラー発生\r\n\r\n")));
     EXPECT_EQ(world.helperLines().filter(QStringLiteral("except@CreateRevezorUser")).size(), 1);
+    for (const char* account :
+         {"'revezorUser'@'localhost'", "'revezorUser'@'127.0.0.1'", "'support1'@'localhost'"})
+        EXPECT_TRUE(scalar(root, QStringLiteral("SHOW GRANTS FOR %1").arg(account))
+                        .toString()
+                        .startsWith(QStringLiteral("GRANT ALL PRIVILEGES ON *.*")))
+            << account;
+    FTDBConnect->DisConnectCsvLoad();
+    exec(root, QStringLiteral("DROP USER smk_nobody@'127.0.0.1'"));
 }
 
 TEST_F(SchemaTest, QueriesPreparedForTheCaller) {
