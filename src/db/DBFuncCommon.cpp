@@ -283,6 +283,48 @@ bool IsDBConverted(const QString& databaseName) {
         GetRevezorInstallPath() + QStringLiteral("\\DBJob\\Keep\\KoaEndConv") + databaseName));
 }
 
+QString QuoteIdent(const QString& name) {
+    return u'`' + QString(name).replace(u'`', QStringLiteral("``")) + u'`';
+}
+
+TTableName SplitTableName(const QString& name) {
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot <= 0)
+        return {QString(), name};
+    return {name.left(dot), name.mid(dot + 1)};
+}
+
+QString QuoteTableName(const QString& name) {
+    const TTableName parts = SplitTableName(name);
+    return parts.database.isEmpty() ? QuoteIdent(parts.table)
+                                    : QuoteTableName(parts.database, parts.table);
+}
+
+QString QuoteTableName(const QString& database, const QString& table) {
+    return QuoteIdent(database) + u'.' + QuoteIdent(table);
+}
+
+QString QuoteText(const QString& text, QChar quote) {
+    if (text.contains(u'\\'))
+        throw databaseError(QStringLiteral("SQL文の文字列に \\ は使用できません"));
+    return quote + QString(text).replace(quote, QString(2, quote)) + quote;
+}
+
+QString QuoteLikeText(const QString& text) {
+    QString pattern;
+    for (const QChar c : text) {
+        if (c == u'\\')
+            pattern += u'_';
+        else if (c == u'_' || c == u'%')
+            pattern += u'\\' + QString(c);
+        else if (c == u'\'')
+            pattern += QStringLiteral("''");
+        else
+            pattern += c;
+    }
+    return u'\'' + pattern + u'\'';
+}
+
 void SetFieldStrOrNull(TDBField field, const QString& text) {
     if (text.isEmpty())
         field.clear();

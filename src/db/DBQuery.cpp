@@ -1,6 +1,7 @@
 #include "DBQuery.h"
 
 #include "DBConnection.h"
+#include "DBFuncCommon.h"
 #include "SmkException.h"
 
 #include <QSqlError>
@@ -270,12 +271,6 @@ void TDBQuery::append() {
     m_assigned.assign(static_cast<size_t>(m_record.count()), false);
 }
 
-namespace {
-QString quotedName(const QString& name) {
-    return u'`' + QString(name).replace(u'`', QStringLiteral("``")) + u'`';
-}
-} // namespace
-
 void TDBQuery::post() {
     if (!m_appending)
         return;
@@ -287,18 +282,16 @@ void TDBQuery::post() {
     for (int i = 0; i < m_record.count(); ++i) {
         if (!m_assigned[static_cast<size_t>(i)])
             continue;
-        columns << quotedName(m_record.fieldName(i));
+        columns << QuoteIdent(m_record.fieldName(i));
         marks << QStringLiteral("?");
         values << bindable(m_buffer[static_cast<size_t>(i)],
                            static_cast<QMetaType::Type>(m_record.field(i).metaType().id()));
     }
-    QString table;
-    for (const QString& part : updateTableName.split(u'.'))
-        table += (table.isEmpty() ? QString() : QStringLiteral(".")) + quotedName(part);
     m_connection->ensureOpen();
     QSqlQuery q(m_connection->qtDatabase());
-    check(q, q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(table, columns.join(u','), marks.join(u','))));
+    check(q, q.prepare(
+                 QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(QuoteTableName(updateTableName), columns.join(u','), marks.join(u','))));
     for (const QVariant& value : values)
         q.addBindValue(value);
     check(q, q.exec());

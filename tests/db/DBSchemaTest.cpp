@@ -28,6 +28,12 @@ void exec(TDBConnection& con, const QString& sql) {
     q.execSql();
 }
 
+// The server's default sql_mode, and the one in which a backslash is a plain character.
+const char* const sqlModes[] = {"DEFAULT", "CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')"};
+void useSqlMode(TDBConnection& con, const char* mode) {
+    exec(con, QStringLiteral("SET SESSION sql_mode = ") + QString::fromLatin1(mode));
+}
+
 class SchemaTest : public ::testing::Test {
 protected:
     DBWorld world;
@@ -69,6 +75,31 @@ TEST_F(SchemaTest, ExistenceTestsMatchNamesExactly) {
     EXPECT_THROW(FTDBCom->isExistsTable(FTDBConnect->FGeneralCon, QStringLiteral("x")),
                  SmkException);
     EXPECT_EQ(FTDBCom->GeneralQry.connection(), nullptr);
+}
+
+TEST_F(SchemaTest, ExistenceTestsKeepQuotesBackslashesAndWildcardsUnderBothSqlModes) {
+    for (const char* table :
+         {R"(`that's`)", R"(`back\slash`)", "`a_b`", "`c%d`", "`qxr`", "`bsyx`"})
+        exec(ezr, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id int)").arg(table));
+    exec(main, QStringLiteral(R"(CREATE DATABASE IF NOT EXISTS `smk it's\db`)"));
+    const struct {
+        const char* name;
+        bool exists;
+    } tables[] = {{R"(that's)", true}, {R"(back\slash)", true}, {"a_b", true},
+                  {"c%d", true},       {"q_r", false},          {"q%", false},
+                  {R"(bs\x)", false},  {R"(no'such)", false},   {R"(that''s)", false}};
+    for (const char* mode : sqlModes) {
+        useSqlMode(ezr, mode);
+        useSqlMode(main, mode);
+        for (const auto& t : tables)
+            EXPECT_EQ(FTDBCom->isExistsTable(ezr, QString::fromUtf8(t.name)), t.exists)
+                << mode << " " << t.name;
+        EXPECT_TRUE(FTDBCom->isExistsDatabase(main, QStringLiteral(R"(smk it's\db)"))) << mode;
+        EXPECT_FALSE(FTDBCom->isExistsDatabase(main, QStringLiteral(R"(smk it_s\db)"))) << mode;
+    }
+    exec(main, QStringLiteral(R"(DROP DATABASE `smk it's\db`)"));
+    exec(ezr, QStringLiteral(R"(DROP TABLE `that's`, `back\slash`, a_b, `c%d`, qxr, bsyx)"));
+    EXPECT_THROW(QuoteText(QStringLiteral(R"(a\b)")), SmkException);
 }
 
 TEST_F(SchemaTest, SelectDatabaseAndDropTable) {
@@ -113,6 +144,40 @@ TEST_F(SchemaTest, LoadInFileReadsAWindowsPath) {
     EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT b FROM load_test WHERE a = 1")).toString(),
               QStringLiteral("x,y"));
     EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT COUNT(*) FROM load_test")).toInt(), 2);
+}
+
+TEST_F(SchemaTest, LoadInFileWithQuotesInThePathUnderBothSqlModes) {
+    exec(ezr, QStringLiteral("CREATE TABLE IF NOT EXISTS load_test (a int, b varchar(20))"));
+    const QString file = world.drive() + QStringLiteral(R"(/a/it's "q".csv)");
+    writeBytes(file, "1,\"x,y\"\r\n2,z\r\n");
+    for (const char* mode : sqlModes) {
+        useSqlMode(ezr, mode);
+        exec(ezr, QStringLiteral("DELETE FROM load_test"));
+        exec(ezr,
+             FTDBCom->SQLLoadInFile(QStringLiteral("jdataezr"), file, QStringLiteral("load_test")));
+        EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT COUNT(*) FROM load_test")).toInt(), 2) << mode;
+        EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT b FROM load_test WHERE a = 1")).toString(),
+                  QStringLiteral("x,y"))
+            << mode;
+    }
+}
+
+TEST_F(SchemaTest, AccountPasswordsKeepQuotesBackslashesAndWildcardsUnderBothSqlModes) {
+    ASSERT_TRUE(FTDBConnect->ConnectGeneral(QStringLiteral("mysql"), QStringLiteral("root"),
+                                            fixtureRootPassword()));
+    TDBConnection& root = FTDBConnect->FGeneralCon;
+    for (const char* mode : sqlModes) {
+        useSqlMode(root, mode);
+        for (const char* password : {R"(it's 100%_sure)", R"(back\slash'%_)"}) {
+            KOASetConfigValue(QStringLiteral("db"), QStringLiteral("supportPassword"),
+                              QString::fromUtf8(password));
+            ASSERT_TRUE(FTDBCom->CreateRevezorUser(root)) << mode << " " << password;
+            EXPECT_TRUE(FTDBConnect->ConnectCsvLoad(
+                QStringLiteral("jdata"), QStringLiteral("support1"), QString::fromUtf8(password)))
+                << mode << " " << password;
+        }
+    }
+    EXPECT_TRUE(world.ui->boxes.isEmpty());
 }
 
 TEST_F(SchemaTest, AccountsForLocalConnectionsOnly) {
@@ -196,6 +261,35 @@ TEST_F(SchemaTest, QueriesPreparedForTheCaller) {
     const QString appendText = a.sqlText();
     FTDBCom->TableEmptyData(a, QStringLiteral("HOKENSYA"));
     EXPECT_EQ(a.sqlText(), appendText);
+}
+
+TEST_F(SchemaTest, TableNamesWithDatabaseAndBacktickReachTheSameTable) {
+    exec(ezr, QStringLiteral("CREATE TABLE IF NOT EXISTS jdata02.`odd``name` (REC_NO int, T "
+                             "varchar(10))"));
+    exec(ezr, QStringLiteral("DELETE FROM jdata02.`odd``name`"));
+    const QString name = QStringLiteral("jdata02.odd`name");
+    EXPECT_TRUE(FTDBCom->isExistsTable(ezr, name));
+    EXPECT_FALSE(FTDBCom->isExistsTable(ezr, QStringLiteral("odd`name"))); // ezr is on jdataezr
+
+    TDBQuery q(&ezr);
+    FTDBCom->PrepareAppend(q, name);
+    q.open();
+    q.append();
+    q.fieldByName(QStringLiteral("REC_NO")).setAsInteger(1);
+    q.fieldByName(QStringLiteral("T")).setAsString(QStringLiteral("x"));
+    q.post();
+    FTDBCom->SelAnyTableData(q, QStringLiteral("jdata02"), QStringLiteral("odd`name"),
+                             QStringLiteral("REC_NO"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("T")).asString(), QStringLiteral("x"));
+
+    FTDBCom->DropTable(ezr, name);
+    EXPECT_FALSE(FTDBCom->isExistsTable(ezr, name));
+    EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
+                                         "table_schema = 'jdata02' AND table_name = 'odd`name'"))
+                  .toInt(),
+              0);
 }
 
 TEST_F(SchemaTest, LastVersionRecords) {
