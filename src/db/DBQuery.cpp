@@ -160,9 +160,13 @@ void TDBQuery::rebuildParams() {
 QVariant TDBQuery::bindable(const QVariant& value, QMetaType::Type type) const {
     if (value.isNull())
         return QVariant(QMetaType(type));
-    if (m_connection && m_connection->emptyStringsAsNull() &&
-        value.typeId() == QMetaType::QString && value.toString().isEmpty())
-        return QVariant(QMetaType(QMetaType::QString));
+    // The driver binds a null QString as NULL and an empty one as '': which one an empty text
+    // becomes is the connection's rule, whichever of the two the caller holds.
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty()) {
+        if (m_connection && m_connection->emptyStringsAsNull())
+            return QVariant(QMetaType(QMetaType::QString));
+        return QVariant(QStringLiteral(""));
+    }
     return value;
 }
 
