@@ -367,6 +367,37 @@ TEST_F(SchemaTest, ScriptsGoToTheirDatabasesByPrefix) {
     EXPECT_TRUE(QDir(world.temp()).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(SchemaTest, ScriptRunnerLogsInWithAnyPasswordItsOptionFileCanCarry) {
+    ASSERT_TRUE(FTDBConnect->ConnectGeneral(QStringLiteral("mysql"), QStringLiteral("root"),
+                                            fixtureRootPassword()));
+    TDBConnection& root = FTDBConnect->FGeneralCon;
+    useSqlMode(root, sqlModes[0]); // the literal below is written with backslash escapes
+    exec(root, QStringLiteral("DROP USER IF EXISTS smk_script@'127.0.0.1'"));
+    exec(root, QStringLiteral(R"(CREATE USER smk_script@'127.0.0.1' IDENTIFIED BY )"
+                              R"(' #a;b''c"d\\e\nuser=root\tf=1 合 ')"));
+    exec(root, QStringLiteral("GRANT ALL ON jdataezr.* TO smk_script@'127.0.0.1'"));
+    const QString folder = scripts(
+        {{QStringLiteral("who.sql"),
+          QStringLiteral("CREATE TABLE IF NOT EXISTS script_user (u varchar(80));\nDELETE FROM "
+                         "script_user;\nINSERT INTO script_user VALUES (CURRENT_USER());\n")}});
+    TDBConnection& main = FTDBConnect->FMainCon;
+    main.userName = QStringLiteral("smk_script");
+    main.password = QStringLiteral(" #a;b'c\"d\\e\nuser=root\tf=1 合 ");
+    ASSERT_TRUE(ExecSQLFile(folder, {QStringLiteral("who.sql")}, QStringLiteral("jdataezr")))
+        << errorLog().toStdString();
+    EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT u FROM script_user")).toString(),
+              QStringLiteral("smk_script@127.0.0.1"));
+
+    // A NUL has no form there: refused before the client runs.
+    exec(ezr, QStringLiteral("DELETE FROM script_user"));
+    main.password += QChar(0);
+    EXPECT_FALSE(ExecSQLFile(folder, {QStringLiteral("who.sql")}, QStringLiteral("jdataezr")));
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("(NUL)"))) << errorLog().toStdString();
+    EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT COUNT(*) FROM script_user")).toInt(), 0);
+    EXPECT_TRUE(QDir(world.temp()).entryList(QDir::Files).isEmpty());
+    exec(root, QStringLiteral("DROP USER smk_script@'127.0.0.1'"));
+}
+
 TEST_F(SchemaTest, ScriptErrorsAndWarningsFail) {
     const QString folder = scripts({
         {QStringLiteral("bad.sql"), QStringLiteral("SELEC 1;\n")},
