@@ -503,6 +503,23 @@ TEST_F(SchemaTest, EraListFromTheDatabase) {
     NengoList().clear();
 }
 
+TEST_F(SchemaTest, EraListAtAProgramsStart) {
+    KOALogInit(llInfo);
+    NengoList().clear();
+    // The updater's way: the main connection is closed and opens on first use.
+    ASSERT_FALSE(main.connected());
+    EXPECT_TRUE(TFDMDate::LoadNengoListAtStart());
+    EXPECT_EQ(NengoList().size(), 5);
+    // A main database without the table: logged, and the list stays as it was.
+    main.close();
+    main.database = QStringLiteral("jdatajhk");
+    EXPECT_FALSE(TFDMDate::LoadNengoListAtStart());
+    EXPECT_EQ(NengoList().size(), 5);
+    EXPECT_EQ(world.logLines().filter(QStringLiteral("except@LoadNengoListAtStart")).size(), 1);
+    EXPECT_TRUE(world.ui->boxes.isEmpty());
+    NengoList().clear();
+}
+
 TEST(WindowsVersion, SevenOrLater) {
     struct {
         const char* version;
