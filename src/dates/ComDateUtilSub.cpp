@@ -72,9 +72,10 @@ QDate WarekiYMToDate(const QString& yymm) {
         if (!fits) {
             continue;
         }
-        const QDate date(yy - it->ctrl_start + it->sei_value + 1, mm, 1);
-        if (date.isValid()) {
-            return date;
+        // QDate also takes years before 1 and after 9999, which are no dates of the system.
+        const int year = yy - it->ctrl_start + it->sei_value + 1;
+        if (year >= 1 && year <= 9999) {
+            return QDate(year, mm, 1);
         }
     }
     return QDate();

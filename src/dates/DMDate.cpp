@@ -1,7 +1,9 @@
 #include "DMDate.h"
 
 #include "ComDateUtilSub.h"
+#include "DBConnect.h"
 #include "DBQuery.h"
+#include "KOACommon.h"
 
 void TFDMDate::LoadNengoList(TDBConnection& connection) {
     TDBQuery query(&connection);
@@ -25,4 +27,14 @@ void TFDMDate::LoadNengoList(TDBConnection& connection) {
         eras << era;
     }
     NengoList() = eras;
+}
+
+bool TFDMDate::LoadNengoListAtStart() {
+    try {
+        LoadNengoList(FTDBConnect->FMainCon);
+        return true;
+    } catch (const std::exception& e) {
+        KOALogException(llError, QStringLiteral("except@LoadNengoListAtStart"), e);
+        return false;
+    }
 }

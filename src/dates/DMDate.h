@@ -8,4 +8,8 @@ class TDBConnection;
 class TFDMDate {
 public:
     static void LoadNengoList(TDBConnection& connection);
+    // The programs' start: from the main connection (opened on first use when it is closed), before
+    // any era conversion. A failure is logged ("except@LoadNengoListAtStart") and leaves the list
+    // as it was; only the conversions need it.
+    static bool LoadNengoListAtStart();
 };

@@ -1,10 +1,13 @@
 #include "DBCom.h"
 
 #include "DBConnect.h"
+#include "DBFuncCommon.h"
 #include "FuncCommon.h"
 #include "KOACommon.h"
 #include "SmkException.h"
 #include "UiServices.h"
+
+#include <QCryptographicHash>
 
 TFTDBCom* FTDBCom = nullptr;
 
@@ -21,26 +24,18 @@ struct CloseOnExit {
     }
 };
 
+// A password as a literal, or, when it holds a backslash, which no literal carries the same under
+// every sql_mode, as its mysql_native_password hash.
+QString identifiedBy(const QString& password) {
+    if (!password.contains(u'\\'))
+        return QStringLiteral("identified by ") + QuoteText(password);
+    const QByteArray once = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray twice = QCryptographicHash::hash(once, QCryptographicHash::Sha1);
+    return QStringLiteral("identified by PASSWORD '*%1'")
+        .arg(QString::fromLatin1(twice.toHex().toUpper()));
+}
+
 } // namespace
-
-QString QuoteIdent(const QString& name) {
-    return u'`' + QString(name).replace(u'`', QStringLiteral("``")) + u'`';
-}
-
-QString QuoteText(const QString& text) {
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
-    return u'\'' + escaped + u'\'';
-}
-
-QString QuoteLikeText(const QString& text) {
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\\\\\"))
-        .replace(u'\'', QStringLiteral("\\'"))
-        .replace(u'_', QStringLiteral("\\_"))
-        .replace(u'%', QStringLiteral("\\%"));
-    return u'\'' + escaped + u'\'';
-}
 
 QString SupportPassword() {
     return KOAGetConfigValue(QStringLiteral("db"), QStringLiteral("supportPassword"),
@@ -72,18 +67,27 @@ void TFTDBCom::runGeneral(TDBConnection& con, const QStringList& sql, bool selec
     }
 }
 
-bool TFTDBCom::isExistsDatabase(TDBConnection& con, const QString& dbName) {
+bool TFTDBCom::showFinds(TDBConnection& con, const QString& show, const QString& name) {
     bool found = false;
-    runGeneral(con, {QStringLiteral("SHOW DATABASES LIKE ") + QuoteLikeText(dbName)}, true, {},
-               [&](TDBQuery& q) { found = q.recordCount() > 0; });
+    runGeneral(con, {show + QStringLiteral(" LIKE ") + QuoteLikeText(name)}, true, {},
+               [&](TDBQuery& q) {
+                   // The server has matched everything but the places of backslashes.
+                   for (q.first(); !q.eof() && !found; q.next())
+                       found = q.fields(0).asString().compare(name, Qt::CaseInsensitive) == 0;
+               });
     return found;
 }
 
+bool TFTDBCom::isExistsDatabase(TDBConnection& con, const QString& dbName) {
+    return showFinds(con, QStringLiteral("SHOW DATABASES"), dbName);
+}
+
 bool TFTDBCom::isExistsTable(TDBConnection& con, const QString& tableName) {
-    bool found = false;
-    runGeneral(con, {QStringLiteral("SHOW TABLES LIKE ") + QuoteLikeText(tableName)}, true, {},
-               [&](TDBQuery& q) { found = q.recordCount() > 0; });
-    return found;
+    const TTableName name = SplitTableName(tableName);
+    const QString show = name.database.isEmpty()
+                             ? QStringLiteral("SHOW TABLES")
+                             : QStringLiteral("SHOW TABLES FROM ") + QuoteIdent(name.database);
+    return showFinds(con, show, name.table);
 }
 
 bool TFTDBCom::IsExistsTableColumn(TDBConnection& con, const QString& dbName,
@@ -122,8 +126,7 @@ bool TFTDBCom::CreateRevezorUser(TDBConnection& con) {
             for (const char* host : hosts) {
                 const QString who = QuoteIdent(user) + u'@' + QuoteText(QString::fromLatin1(host));
                 batch += QStringLiteral("DROP USER IF EXISTS %1;\r\n").arg(who);
-                batch += QStringLiteral("CREATE USER %1 identified by %2;\r\n")
-                             .arg(who, QuoteText(password));
+                batch += QStringLiteral("CREATE USER %1 %2;\r\n").arg(who, identifiedBy(password));
                 batch += QStringLiteral("GRANT ALL on *.* to %1;\r\n").arg(who);
             }
         };
@@ -139,7 +142,7 @@ bool TFTDBCom::CreateRevezorUser(TDBConnection& con) {
 }
 
 void TFTDBCom::DropTable(TDBConnection& con, const QString& tableName) {
-    runGeneral(con, {QStringLiteral("DROP TABLE IF EXISTS  ") + QuoteIdent(tableName)}, false);
+    runGeneral(con, {QStringLiteral("DROP TABLE IF EXISTS  ") + QuoteTableName(tableName)}, false);
 }
 
 QString TFTDBCom::SQLCreateDatabase(const QString& dbName) const {
@@ -153,12 +156,11 @@ QString TFTDBCom::SQLDropDatabase(const QString& dbName) const {
 
 QString TFTDBCom::SQLLoadInFile(const QString& dbName, const QString& filePath,
                                 const QString& tableName) const {
-    QString path = QString(filePath).replace(u'\\', u'/');
-    path.replace(u'"', QStringLiteral("\\\""));
-    return QStringLiteral("load data local infile \"%1\" into table %2.%3 fields terminated by ',' "
+    const QString path = QString(filePath).replace(u'\\', u'/');
+    return QStringLiteral("load data local infile %1 into table %2 fields terminated by ',' "
                           "optionally enclosed by '\"'")
-               .arg(path, QuoteIdent(dbName), QuoteIdent(tableName)) +
-           QStringLiteral(" LINES TERMINATED BY '\\r\\n';");
+               .arg(QuoteText(path, u'"'), QuoteTableName(dbName, tableName)) +
+           QStringLiteral(" LINES TERMINATED BY X'0D0A';");
 }
 
 void TFTDBCom::setQuery(TDBQuery& qry, const QString& sql) {
@@ -169,7 +171,7 @@ void TFTDBCom::setQuery(TDBQuery& qry, const QString& sql) {
 }
 
 void TFTDBCom::PrepareAppend(TDBQuery& qry, const QString& tableName) {
-    setQuery(qry, QStringLiteral("SELECT * FROM  ") + QuoteIdent(tableName) +
+    setQuery(qry, QStringLiteral("SELECT * FROM  ") + QuoteTableName(tableName) +
                       QStringLiteral("  WHERE FALSE "));
     qry.updateTableName = tableName;
 }
@@ -180,8 +182,7 @@ void TFTDBCom::TableEmptyData(TDBQuery& qry, const QString& tableName) {
 
 void TFTDBCom::SelAnyTableData(TDBQuery& qry, const QString& databaseName, const QString& tableName,
                                const QString& recNoName) {
-    setQuery(qry, QStringLiteral("SELECT * FROM %1.%2 ")
-                          .arg(QuoteIdent(databaseName), QuoteIdent(tableName)) +
+    setQuery(qry, QStringLiteral("SELECT * FROM %1 ").arg(QuoteTableName(databaseName, tableName)) +
                       QStringLiteral("  ORDER BY %1 ").arg(QuoteIdent(recNoName)));
 }
 

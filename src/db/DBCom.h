@@ -7,12 +7,6 @@
 
 class TDBConnection;
 
-// Names put into SQL text: identifiers in backticks, texts as escaped string literals, LIKE
-// patterns with their wildcards escaped so that a name matches only itself.
-QString QuoteIdent(const QString& name);
-QString QuoteText(const QString& text);
-QString QuoteLikeText(const QString& text);
-
 // The schema and account operations of the practice-data module, and its look-ups of insurers
 // and version records. Operations given a connection run on it through GeneralQry and leave that
 // query closed and unbound; operations given a query only set its text and parameters.
@@ -53,6 +47,8 @@ private:
                     const QList<QPair<QString, QVariant>>& params = {},
                     const std::function<void(TDBQuery&)>& read = {});
     void setQuery(TDBQuery& qry, const QString& sql);
+    // Whether `show` ("SHOW TABLES ...") lists `name` itself.
+    bool showFinds(TDBConnection& con, const QString& show, const QString& name);
     void readLastVersionInfo(const QString& jhkbn, const std::function<void(TDBQuery&)>& read);
 };
 

@@ -12,9 +12,11 @@
 #include "SmkException.h"
 #include "UiServices.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <QThread>
+#include <optional>
 
 namespace {
 
@@ -54,10 +56,36 @@ bool failWith(QString& errMsg, const QString& tag, const QString& reason) {
     return false;
 }
 
-// A value of a client option file.
-QString optionValue(const QString& value) {
-    QString escaped = value;
-    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+// A value of a client option file: in double quotes, with the escapes its reader undoes, so that
+// no character ends the line or the value. The reader has no escape for NUL and reads lines of up
+// to 4094 bytes: such values are refused.
+std::optional<QString> optionValue(const QString& value) {
+    QString escaped;
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'\0':
+            return std::nullopt;
+        case u'\\':
+            escaped += QStringLiteral("\\\\");
+            break;
+        case u'"':
+            escaped += QStringLiteral("\\\"");
+            break;
+        case u'\n':
+            escaped += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            escaped += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            escaped += QStringLiteral("\\t");
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    if (escaped.toUtf8().size() > 4000)
+        return std::nullopt;
     return u'"' + escaped + u'"';
 }
 
@@ -241,8 +269,20 @@ bool ExecSQLFile(const QString& folder, const QStringList& files, const QString&
     if (!options.open())
         return false;
     const TDBConnection& main = FTDBConnect->FMainCon;
+    const std::optional<QString> user = optionValue(main.userName);
+    const std::optional<QString> password = optionValue(main.password);
+    if (!user || !password) {
+        const QString reason = QStringLiteral(
+            "＜DBFuncCommon.ExecSQLFile＞ユーザー名かパスワードに、mysqlの設定ファイル"
+            "に書けない文字(NUL)があるか、長すぎます。");
+        QFile log(platform::mapPath(errorLog));
+        if (log.open(QIODevice::Append))
+            log.write((reason + u'\n').toUtf8());
+        comWriteLog(clError, {reason});
+        return false;
+    }
     options.write(QStringLiteral("[client]\nuser=%1\npassword=%2\nhost=127.0.0.1\nport=%3\n")
-                      .arg(optionValue(main.userName), optionValue(main.password))
+                      .arg(*user, *password)
                       .arg(FTDBConnect->FPortNo)
                       .toUtf8());
     options.close();
@@ -281,6 +321,48 @@ bool ExecSQLFile(const QString& folder, const QStringList& files, const QString&
 bool IsDBConverted(const QString& databaseName) {
     return QFileInfo::exists(platform::mapPath(
         GetRevezorInstallPath() + QStringLiteral("\\DBJob\\Keep\\KoaEndConv") + databaseName));
+}
+
+QString QuoteIdent(const QString& name) {
+    return u'`' + QString(name).replace(u'`', QStringLiteral("``")) + u'`';
+}
+
+TTableName SplitTableName(const QString& name) {
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot <= 0)
+        return {QString(), name};
+    return {name.left(dot), name.mid(dot + 1)};
+}
+
+QString QuoteTableName(const QString& name) {
+    const TTableName parts = SplitTableName(name);
+    return parts.database.isEmpty() ? QuoteIdent(parts.table)
+                                    : QuoteTableName(parts.database, parts.table);
+}
+
+QString QuoteTableName(const QString& database, const QString& table) {
+    return QuoteIdent(database) + u'.' + QuoteIdent(table);
+}
+
+QString QuoteText(const QString& text, QChar quote) {
+    if (text.contains(u'\\'))
+        throw databaseError(QStringLiteral("SQL文の文字列に \\ は使用できません"));
+    return quote + QString(text).replace(quote, QString(2, quote)) + quote;
+}
+
+QString QuoteLikeText(const QString& text) {
+    QString pattern;
+    for (const QChar c : text) {
+        if (c == u'\\')
+            pattern += u'_';
+        else if (c == u'_' || c == u'%')
+            pattern += u'\\' + QString(c);
+        else if (c == u'\'')
+            pattern += QStringLiteral("''");
+        else
+            pattern += c;
+    }
+    return u'\'' + pattern + u'\'';
 }
 
 void SetFieldStrOrNull(TDBField field, const QString& text) {

@@ -25,6 +25,27 @@ bool IsDBConverted(const QString& databaseName);
 // Tests only: the pause between two service-state polls (500 ms).
 void SetServicePollIntervalForTests(int milliseconds);
 
+// Names and texts put into SQL text. Each form reads the same with and without the sql_mode
+// NO_BACKSLASH_ESCAPES.
+
+// An identifier in backticks, a backtick doubled.
+QString QuoteIdent(const QString& name);
+// A table name is "table" or "database.table", split at the first "." (not a leading one); each
+// part is an identifier.
+struct TTableName {
+    QString database; // empty: the connection's database
+    QString table;
+};
+TTableName SplitTableName(const QString& name);
+QString QuoteTableName(const QString& name);
+QString QuoteTableName(const QString& database, const QString& table);
+// A string literal between `quote` characters, which are doubled. No literal carries a backslash
+// the same way in both modes: a text holding one throws SmkException ("EDatabaseError").
+QString QuoteText(const QString& text, QChar quote = u'\'');
+// A pattern for SHOW ... LIKE that matches `text` itself: "_" and "%" escaped, quotes doubled. A
+// backslash becomes the one-character wildcard, so callers compare the names they get.
+QString QuoteLikeText(const QString& text);
+
 // The text that stands for an absent value in practice-data records.
 inline constexpr char NO_DATA[] = "データなしKoamura";
 

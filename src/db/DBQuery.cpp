@@ -1,6 +1,7 @@
 #include "DBQuery.h"
 
 #include "DBConnection.h"
+#include "DBFuncCommon.h"
 #include "SmkException.h"
 
 #include <QSqlError>
@@ -159,9 +160,13 @@ void TDBQuery::rebuildParams() {
 QVariant TDBQuery::bindable(const QVariant& value, QMetaType::Type type) const {
     if (value.isNull())
         return QVariant(QMetaType(type));
-    if (m_connection && m_connection->emptyStringsAsNull() &&
-        value.typeId() == QMetaType::QString && value.toString().isEmpty())
-        return QVariant(QMetaType(QMetaType::QString));
+    // The driver binds a null QString as NULL and an empty one as '': which one an empty text
+    // becomes is the connection's rule, whichever of the two the caller holds.
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty()) {
+        if (m_connection && m_connection->emptyStringsAsNull())
+            return QVariant(QMetaType(QMetaType::QString));
+        return QVariant(QStringLiteral(""));
+    }
     return value;
 }
 
@@ -270,12 +275,6 @@ void TDBQuery::append() {
     m_assigned.assign(static_cast<size_t>(m_record.count()), false);
 }
 
-namespace {
-QString quotedName(const QString& name) {
-    return u'`' + QString(name).replace(u'`', QStringLiteral("``")) + u'`';
-}
-} // namespace
-
 void TDBQuery::post() {
     if (!m_appending)
         return;
@@ -287,18 +286,16 @@ void TDBQuery::post() {
     for (int i = 0; i < m_record.count(); ++i) {
         if (!m_assigned[static_cast<size_t>(i)])
             continue;
-        columns << quotedName(m_record.fieldName(i));
+        columns << QuoteIdent(m_record.fieldName(i));
         marks << QStringLiteral("?");
         values << bindable(m_buffer[static_cast<size_t>(i)],
                            static_cast<QMetaType::Type>(m_record.field(i).metaType().id()));
     }
-    QString table;
-    for (const QString& part : updateTableName.split(u'.'))
-        table += (table.isEmpty() ? QString() : QStringLiteral(".")) + quotedName(part);
     m_connection->ensureOpen();
     QSqlQuery q(m_connection->qtDatabase());
-    check(q, q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(table, columns.join(u','), marks.join(u','))));
+    check(q, q.prepare(
+                 QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(QuoteTableName(updateTableName), columns.join(u','), marks.join(u','))));
     for (const QVariant& value : values)
         q.addBindValue(value);
     check(q, q.exec());

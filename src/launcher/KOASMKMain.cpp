@@ -2,6 +2,7 @@
 
 #include "DBConnect.h"
 #include "DBModules.h"
+#include "DMDate.h"
 #include "FuncCommon.h"
 #include "KOACommon.h"
 #include "SingleInstance.h"
@@ -11,9 +12,10 @@ TKOAMainForm::TKOAMainForm(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(KOAGetAppVersionInfo(veProductName));
     resize(960, 640);
     platform::registerWindowClass(QStringLiteral("TKOAMainForm"), [this] { restoreAndRaise(); });
-    // The window's creation finishes the start-up: the database modules and connections.
+    // The window's creation finishes the start-up: the database modules, connections and eras.
     CreateDBModules();
-    FTDBConnect->ConnectMain(QStringLiteral("jdata"));
+    if (FTDBConnect->ConnectMain(QStringLiteral("jdata")))
+        TFDMDate::LoadNengoListAtStart();
     if (IsJHKConnectIni())
         FTDBConnect->ConnectJHK();
 }

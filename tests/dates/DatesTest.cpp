@@ -258,6 +258,24 @@ TEST_F(EraTest, WarekiYMToDate) {
     }
 }
 
+TEST_F(EraTest, YearOutsideTheCalendarFallsThroughToTheOlderEra) {
+    // The older era covers every YY, so a fall-through shows as its date.
+    const struct {
+        qint16 sei;
+        const char* yymm;
+        const char* expected;
+    } cases[] = {
+        {9990, "3105", "9991-05-01"}, {9990, "4005", "2028-05-01"}, {0, "3105", "0001-05-01"},
+        {-1, "3105", "2019-05-01"},   {-2, "3105", "2019-05-01"},   {-2000, "9912", "2087-12-01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.yymm) + " " + std::to_string(c.sei));
+        NengoList() = {era("4", "1989-01-08", "2019-04-30", "平成", "H", 1988, 1, 99),
+                       era("5", "2019-05-01", "", "令和", "R", c.sei, 31, 99)};
+        EXPECT_EQ(WarekiYMToDate(S(c.yymm)), D(c.expected));
+    }
+}
+
 TEST_F(EraTest, YearMonthRoundTripsAcrossTheNumbering) {
     for (QDate d = D("1989-01-01"); d <= D("2087-12-01"); d = d.addMonths(1)) {
         const QString yymm = DateToWarekiYM(d);

@@ -136,6 +136,66 @@ TEST(Connect, EmptyStringsAreNullExceptOnTheOnshiConnection) {
     EXPECT_EQ(onshi.toString(), QString());
 }
 
+TEST(Connect, EmptyTextsByConnectionInParametersAndAppendedRows) {
+    DBWorld world;
+    TDBConnection& main = FTDBConnect->FMainCon;
+    const auto run = [](TDBConnection& con, const QString& sql) {
+        TDBQuery q(&con);
+        q.setSql(sql);
+        q.execSql();
+    };
+    run(main, QStringLiteral("CREATE TABLE IF NOT EXISTS jdata.empty_texts (CON varchar(20), HOW "
+                             "varchar(20), V varchar(10))"));
+    run(main, QStringLiteral("DELETE FROM jdata.empty_texts"));
+    ASSERT_TRUE(FTDBConnect->ConnectGeneral(QStringLiteral("jdata02"),
+                                            QStringLiteral("revezorUser"), DBPassword()));
+    ASSERT_TRUE(FTDBConnect->ConnectCsvLoad(QStringLiteral("jdataezr"),
+                                            QStringLiteral("revezorUser"), DBPassword()));
+    const struct {
+        TDBConnection& con;
+        bool keepsEmpty;
+    } cases[] = {{FTDBConnect->FMainCon, false},    {FTDBConnect->FJHKCon, false},
+                 {FTDBConnect->FEZRCon, false},     {FTDBConnect->FGeneralCon, false},
+                 {FTDBConnect->FCsvLoadCon, false}, {FTDBConnect->FOnshiCon, true}};
+    const struct {
+        const char* how;
+        QString text;
+    } texts[] = {{"null", QString()}, {"empty", QStringLiteral("")}};
+    for (const auto& c : cases) {
+        TDBQuery q(&c.con);
+        for (const auto& t : texts) {
+            q.setSql(QStringLiteral("INSERT INTO jdata.empty_texts VALUES (:CON, :HOW, :V)"));
+            q.paramByName(QStringLiteral("CON")).setValue(c.con.name());
+            q.paramByName(QStringLiteral("HOW")).setValue(QStringLiteral("param ") + t.how);
+            q.paramByName(QStringLiteral("V")).setValue(t.text);
+            q.execSql();
+
+            FTDBCom->PrepareAppend(q, QStringLiteral("jdata.empty_texts"));
+            q.open();
+            q.append();
+            q.fieldByName(QStringLiteral("CON")).setAsString(c.con.name());
+            q.fieldByName(QStringLiteral("HOW")).setAsString(QStringLiteral("append ") + t.how);
+            q.fieldByName(QStringLiteral("V")).setAsString(t.text);
+            q.post();
+        }
+    }
+
+    TDBQuery rows(&main);
+    rows.setSql(QStringLiteral("SELECT CON, HOW, V FROM jdata.empty_texts"));
+    rows.open();
+    EXPECT_EQ(rows.recordCount(), 24);
+    for (const auto& c : cases) {
+        for (rows.first(); !rows.eof(); rows.next()) {
+            if (rows.fields(0).asString() != c.con.name())
+                continue;
+            const TDBField v = rows.fields(2);
+            EXPECT_EQ(v.isNull(), !c.keepsEmpty)
+                << c.con.name().toStdString() << " " << rows.fields(1).asString().toStdString();
+            EXPECT_EQ(v.asString(), QString());
+        }
+    }
+}
+
 TEST(Connect, FailureReportsAndKeepsOtherConnectionsOpen) {
     DBWorld world;
     ASSERT_TRUE(FTDBConnect->ConnectMain(QStringLiteral("jdata")));

@@ -28,6 +28,12 @@ void exec(TDBConnection& con, const QString& sql) {
     q.execSql();
 }
 
+// The server's default sql_mode, and the one in which a backslash is a plain character.
+const char* const sqlModes[] = {"DEFAULT", "CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')"};
+void useSqlMode(TDBConnection& con, const char* mode) {
+    exec(con, QStringLiteral("SET SESSION sql_mode = ") + QString::fromLatin1(mode));
+}
+
 class SchemaTest : public ::testing::Test {
 protected:
     DBWorld world;
@@ -69,6 +75,31 @@ TEST_F(SchemaTest, ExistenceTestsMatchNamesExactly) {
     EXPECT_THROW(FTDBCom->isExistsTable(FTDBConnect->FGeneralCon, QStringLiteral("x")),
                  SmkException);
     EXPECT_EQ(FTDBCom->GeneralQry.connection(), nullptr);
+}
+
+TEST_F(SchemaTest, ExistenceTestsKeepQuotesBackslashesAndWildcardsUnderBothSqlModes) {
+    for (const char* table :
+         {R"(`that's`)", R"(`back\slash`)", "`a_b`", "`c%d`", "`qxr`", "`bsyx`"})
+        exec(ezr, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id int)").arg(table));
+    exec(main, QStringLiteral(R"(CREATE DATABASE IF NOT EXISTS `smk it's\db`)"));
+    const struct {
+        const char* name;
+        bool exists;
+    } tables[] = {{R"(that's)", true}, {R"(back\slash)", true}, {"a_b", true},
+                  {"c%d", true},       {"q_r", false},          {"q%", false},
+                  {R"(bs\x)", false},  {R"(no'such)", false},   {R"(that''s)", false}};
+    for (const char* mode : sqlModes) {
+        useSqlMode(ezr, mode);
+        useSqlMode(main, mode);
+        for (const auto& t : tables)
+            EXPECT_EQ(FTDBCom->isExistsTable(ezr, QString::fromUtf8(t.name)), t.exists)
+                << mode << " " << t.name;
+        EXPECT_TRUE(FTDBCom->isExistsDatabase(main, QStringLiteral(R"(smk it's\db)"))) << mode;
+        EXPECT_FALSE(FTDBCom->isExistsDatabase(main, QStringLiteral(R"(smk it_s\db)"))) << mode;
+    }
+    exec(main, QStringLiteral(R"(DROP DATABASE `smk it's\db`)"));
+    exec(ezr, QStringLiteral(R"(DROP TABLE `that's`, `back\slash`, a_b, `c%d`, qxr, bsyx)"));
+    EXPECT_THROW(QuoteText(QStringLiteral(R"(a\b)")), SmkException);
 }
 
 TEST_F(SchemaTest, SelectDatabaseAndDropTable) {
@@ -115,6 +146,40 @@ TEST_F(SchemaTest, LoadInFileReadsAWindowsPath) {
     EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT COUNT(*) FROM load_test")).toInt(), 2);
 }
 
+TEST_F(SchemaTest, LoadInFileWithQuotesInThePathUnderBothSqlModes) {
+    exec(ezr, QStringLiteral("CREATE TABLE IF NOT EXISTS load_test (a int, b varchar(20))"));
+    const QString file = world.drive() + QStringLiteral(R"(/a/it's "q".csv)");
+    writeBytes(file, "1,\"x,y\"\r\n2,z\r\n");
+    for (const char* mode : sqlModes) {
+        useSqlMode(ezr, mode);
+        exec(ezr, QStringLiteral("DELETE FROM load_test"));
+        exec(ezr,
+             FTDBCom->SQLLoadInFile(QStringLiteral("jdataezr"), file, QStringLiteral("load_test")));
+        EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT COUNT(*) FROM load_test")).toInt(), 2) << mode;
+        EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT b FROM load_test WHERE a = 1")).toString(),
+                  QStringLiteral("x,y"))
+            << mode;
+    }
+}
+
+TEST_F(SchemaTest, AccountPasswordsKeepQuotesBackslashesAndWildcardsUnderBothSqlModes) {
+    ASSERT_TRUE(FTDBConnect->ConnectGeneral(QStringLiteral("mysql"), QStringLiteral("root"),
+                                            fixtureRootPassword()));
+    TDBConnection& root = FTDBConnect->FGeneralCon;
+    for (const char* mode : sqlModes) {
+        useSqlMode(root, mode);
+        for (const char* password : {R"(it's 100%_sure)", R"(back\slash'%_)"}) {
+            KOASetConfigValue(QStringLiteral("db"), QStringLiteral("supportPassword"),
+                              QString::fromUtf8(password));
+            ASSERT_TRUE(FTDBCom->CreateRevezorUser(root)) << mode << " " << password;
+            EXPECT_TRUE(FTDBConnect->ConnectCsvLoad(
+                QStringLiteral("jdata"), QStringLiteral("support1"), QString::fromUtf8(password)))
+                << mode << " " << password;
+        }
+    }
+    EXPECT_TRUE(world.ui->boxes.isEmpty());
+}
+
 TEST_F(SchemaTest, AccountsForLocalConnectionsOnly) {
     ASSERT_TRUE(FTDBConnect->ConnectGeneral(QStringLiteral("mysql"), QStringLiteral("root"),
                                             fixtureRootPassword()));
@@ -136,11 +201,24 @@ TEST_F(SchemaTest, AccountsForLocalConnectionsOnly) {
     EXPECT_TRUE(FTDBConnect->ConnectCsvLoad(QStringLiteral("jdata"), QStringLiteral("support1"),
                                             QStringLiteral("kelvani2093")));
     EXPECT_TRUE(FTDBConnect->ConnectMain(QStringLiteral("jdata")));
-    // Without the right to grant: the box and false.
+
+    // An account without any privilege: the box and false, and the shared accounts stay whole.
+    exec(root, QStringLiteral("DROP USER IF EXISTS smk_nobody@'127.0.0.1'"));
+    exec(root, QStringLiteral("CREATE USER smk_nobody@'127.0.0.1' IDENTIFIED BY 'x'"));
+    ASSERT_TRUE(
+        FTDBConnect->ConnectCsvLoad(QString(), QStringLiteral("smk_nobody"), QStringLiteral("x")));
     EXPECT_FALSE(FTDBCom->CreateRevezorUser(FTDBConnect->FCsvLoadCon));
     ASSERT_EQ(world.ui->boxes.size(), 1);
     EXPECT_TRUE(world.ui->boxes[0].text.startsWith(QStringLiteral("システムエラー発生\r\n\r\n")));
     EXPECT_EQ(world.helperLines().filter(QStringLiteral("except@CreateRevezorUser")).size(), 1);
+    for (const char* account :
+         {"'revezorUser'@'localhost'", "'revezorUser'@'127.0.0.1'", "'support1'@'localhost'"})
+        EXPECT_TRUE(scalar(root, QStringLiteral("SHOW GRANTS FOR %1").arg(account))
+                        .toString()
+                        .startsWith(QStringLiteral("GRANT ALL PRIVILEGES ON *.*")))
+            << account;
+    FTDBConnect->DisConnectCsvLoad();
+    exec(root, QStringLiteral("DROP USER smk_nobody@'127.0.0.1'"));
 }
 
 TEST_F(SchemaTest, QueriesPreparedForTheCaller) {
@@ -183,6 +261,35 @@ TEST_F(SchemaTest, QueriesPreparedForTheCaller) {
     const QString appendText = a.sqlText();
     FTDBCom->TableEmptyData(a, QStringLiteral("HOKENSYA"));
     EXPECT_EQ(a.sqlText(), appendText);
+}
+
+TEST_F(SchemaTest, TableNamesWithDatabaseAndBacktickReachTheSameTable) {
+    exec(ezr, QStringLiteral("CREATE TABLE IF NOT EXISTS jdata02.`odd``name` (REC_NO int, T "
+                             "varchar(10))"));
+    exec(ezr, QStringLiteral("DELETE FROM jdata02.`odd``name`"));
+    const QString name = QStringLiteral("jdata02.odd`name");
+    EXPECT_TRUE(FTDBCom->isExistsTable(ezr, name));
+    EXPECT_FALSE(FTDBCom->isExistsTable(ezr, QStringLiteral("odd`name"))); // ezr is on jdataezr
+
+    TDBQuery q(&ezr);
+    FTDBCom->PrepareAppend(q, name);
+    q.open();
+    q.append();
+    q.fieldByName(QStringLiteral("REC_NO")).setAsInteger(1);
+    q.fieldByName(QStringLiteral("T")).setAsString(QStringLiteral("x"));
+    q.post();
+    FTDBCom->SelAnyTableData(q, QStringLiteral("jdata02"), QStringLiteral("odd`name"),
+                             QStringLiteral("REC_NO"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("T")).asString(), QStringLiteral("x"));
+
+    FTDBCom->DropTable(ezr, name);
+    EXPECT_FALSE(FTDBCom->isExistsTable(ezr, name));
+    EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
+                                         "table_schema = 'jdata02' AND table_name = 'odd`name'"))
+                  .toInt(),
+              0);
 }
 
 TEST_F(SchemaTest, LastVersionRecords) {
@@ -258,6 +365,37 @@ TEST_F(SchemaTest, ScriptsGoToTheirDatabasesByPrefix) {
     ASSERT_TRUE(ExecSQLFile(folder, {QStringLiteral("z.sql")}, QString()));
     EXPECT_EQ(scalar(main, QStringLiteral("SELECT COUNT(*) FROM jdata.by_prefix")).toInt(), 1);
     EXPECT_TRUE(QDir(world.temp()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(SchemaTest, ScriptRunnerLogsInWithAnyPasswordItsOptionFileCanCarry) {
+    ASSERT_TRUE(FTDBConnect->ConnectGeneral(QStringLiteral("mysql"), QStringLiteral("root"),
+                                            fixtureRootPassword()));
+    TDBConnection& root = FTDBConnect->FGeneralCon;
+    useSqlMode(root, sqlModes[0]); // the literal below is written with backslash escapes
+    exec(root, QStringLiteral("DROP USER IF EXISTS smk_script@'127.0.0.1'"));
+    exec(root, QStringLiteral(R"(CREATE USER smk_script@'127.0.0.1' IDENTIFIED BY )"
+                              R"(' #a;b''c"d\\e\nuser=root\tf=1 合 ')"));
+    exec(root, QStringLiteral("GRANT ALL ON jdataezr.* TO smk_script@'127.0.0.1'"));
+    const QString folder = scripts(
+        {{QStringLiteral("who.sql"),
+          QStringLiteral("CREATE TABLE IF NOT EXISTS script_user (u varchar(80));\nDELETE FROM "
+                         "script_user;\nINSERT INTO script_user VALUES (CURRENT_USER());\n")}});
+    TDBConnection& main = FTDBConnect->FMainCon;
+    main.userName = QStringLiteral("smk_script");
+    main.password = QStringLiteral(" #a;b'c\"d\\e\nuser=root\tf=1 合 ");
+    ASSERT_TRUE(ExecSQLFile(folder, {QStringLiteral("who.sql")}, QStringLiteral("jdataezr")))
+        << errorLog().toStdString();
+    EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT u FROM script_user")).toString(),
+              QStringLiteral("smk_script@127.0.0.1"));
+
+    // A NUL has no form there: refused before the client runs.
+    exec(ezr, QStringLiteral("DELETE FROM script_user"));
+    main.password += QChar(0);
+    EXPECT_FALSE(ExecSQLFile(folder, {QStringLiteral("who.sql")}, QStringLiteral("jdataezr")));
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("(NUL)"))) << errorLog().toStdString();
+    EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT COUNT(*) FROM script_user")).toInt(), 0);
+    EXPECT_TRUE(QDir(world.temp()).entryList(QDir::Files).isEmpty());
+    exec(root, QStringLiteral("DROP USER smk_script@'127.0.0.1'"));
 }
 
 TEST_F(SchemaTest, ScriptErrorsAndWarningsFail) {
@@ -362,6 +500,23 @@ TEST_F(SchemaTest, EraListFromTheDatabase) {
     EXPECT_EQ(WarekiYMToDate(QStringLiteral("3105")), QDate(2019, 5, 1));
     EXPECT_EQ(DateToWareki(QDate(2019, 5, 20)).year, 1);
     EXPECT_EQ(DateToWarekiYM(QDate(1988, 12, 1)), QString());
+    NengoList().clear();
+}
+
+TEST_F(SchemaTest, EraListAtAProgramsStart) {
+    KOALogInit(llInfo);
+    NengoList().clear();
+    // The updater's way: the main connection is closed and opens on first use.
+    ASSERT_FALSE(main.connected());
+    EXPECT_TRUE(TFDMDate::LoadNengoListAtStart());
+    EXPECT_EQ(NengoList().size(), 5);
+    // A main database without the table: logged, and the list stays as it was.
+    main.close();
+    main.database = QStringLiteral("jdatajhk");
+    EXPECT_FALSE(TFDMDate::LoadNengoListAtStart());
+    EXPECT_EQ(NengoList().size(), 5);
+    EXPECT_EQ(world.logLines().filter(QStringLiteral("except@LoadNengoListAtStart")).size(), 1);
+    EXPECT_TRUE(world.ui->boxes.isEmpty());
     NengoList().clear();
 }
 

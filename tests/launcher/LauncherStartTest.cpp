@@ -1,3 +1,9 @@
+#include "ComDateUtilSub.h"
+#include "DBConnect.h"
+#include "DBModules.h"
+#include "DBQuery.h"
+#include "FakeUiServices.h"
+#include "KOASMKMain.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -76,4 +82,30 @@ TEST(LauncherStart, SecondStartEndsAtOnceAndWritesNothing) {
 
     first->terminate();
     first->waitForFinished(10000);
+}
+
+TEST(LauncherStart, WindowCreationFillsTheEraListFromTheNengoTable) {
+    TestWorld world;
+    installWorkstation(world);
+    ScopedFakeUi ui;
+    NengoList().clear();
+    {
+        TKOAMainForm form;
+        ASSERT_FALSE(FTDBConnect->FConErr);
+        TDBQuery q(&FTDBConnect->FMainCon);
+        q.setSql(
+            QStringLiteral("SELECT NE_ID, NE_TEXT_LONG, NE_CTRL_START FROM Nengo ORDER BY NE_ID"));
+        q.open();
+        ASSERT_GT(q.recordCount(), 0);
+        ASSERT_EQ(NengoList().size(), q.recordCount());
+        for (const TNengo& era : NengoList()) {
+            EXPECT_EQ(era.nengo_id, q.fields(0).asString());
+            EXPECT_EQ(era.nengo_text_long, q.fields(1).asString());
+            EXPECT_EQ(era.ctrl_start, q.fields(2).asInteger());
+            q.next();
+        }
+    }
+    FreeDBModules();
+    NengoList().clear();
+    EXPECT_TRUE(ui->boxes.isEmpty());
 }
