@@ -498,7 +498,7 @@ QString insurerLine(const char* operation, const char* code,
 } // namespace
 
 TEST_F(VerupTest, InsurerMasterUpdate) {
-    exec(main(), QStringLiteral("DELETE FROM HOKENSYA"));
+    exec(main(), QStringLiteral("TRUNCATE TABLE HOKENSYA"));
     exec(main(), QStringLiteral("INSERT INTO HOKENSYA (HO_REC_NO, HO_SIRIAL, HO_CODE, HO_NAME1) "
                                 "VALUES (1, 5, '01130012', 'old'), (2, 7, '06130013', 'a'), "
                                 "(3, 2, '06130013', 'b')"));
