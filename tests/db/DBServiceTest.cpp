@@ -2,11 +2,34 @@
 #include "DBQuery.h"
 #include "DBWorld.h"
 #include "IniFile.h"
+#include "KOACommon.h"
 #include "ServiceControl.h"
 
+#include <QProcess>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The server that the service tests start and stop, as its my.ini describes it.
+IniFile serviceIni(const TestWorld& world) {
+    return IniFile(world.drive() + QStringLiteral("/Program Files/MariaDB 10.4/data/my.ini"));
+}
+
+quint16 servicePort(const TestWorld& world) {
+    return serviceIni(world)
+        .readString(QStringLiteral("mysqld"), QStringLiteral("port"))
+        .toUShort();
+}
+
+// Alive and not yet a zombie.
+bool alive(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+}
 
 // A service manager whose service moves through the states a test scripts.
 class ScriptedServices : public platform::ServiceControl {
@@ -244,5 +267,73 @@ TEST(SupervisedService, AbsentServer) {
     EXPECT_EQ(err, QStringLiteral("DBサービスが存在しません。"));
     EXPECT_TRUE(IfStartToStropDB(err, false));
     EXPECT_FALSE(ExecDBServiceCommand(QStringLiteral("START")));
+    platform::setServiceControl(nullptr);
+}
+
+// Neither another process in the pid file nor another program on the port is the service.
+TEST(SupervisedService, OnlyItsOwnServerCounts) {
+    DBWorld world(qEnvironmentVariable("SMK_TEST_MARIADB_SERVICE_DRIVE_ROOT"));
+    platform::setServiceControl(platform::makeSupervisedServiceControl());
+    const QString pidFile =
+        serviceIni(world).readString(QStringLiteral("mysqld"), QStringLiteral("pid-file"));
+    ASSERT_FALSE(pidFile.isEmpty());
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, servicePort(world)));
+
+    // A program that bears the server's name without running on this my.ini, and the other
+    // fixture's server, which runs on its own.
+    const QString namesake = world.root() + QStringLiteral("/mariadbd");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/sleep"), namesake));
+    QProcess sleeper;
+    QProcess named;
+    sleeper.start(QStringLiteral("/usr/bin/sleep"), {QStringLiteral("600")});
+    named.start(namesake, {QStringLiteral("600")});
+    ASSERT_TRUE(sleeper.waitForStarted() && named.waitForStarted());
+    const QString otherPidFile =
+        IniFile(qEnvironmentVariable("SMK_TEST_MARIADB_DRIVE_ROOT") +
+                QStringLiteral("/C/Program Files/MariaDB 10.4/data/my.ini"))
+            .readString(QStringLiteral("mysqld"), QStringLiteral("pid-file"));
+    const qint64 otherServer = readBytes(otherPidFile).trimmed().toLongLong();
+    ASSERT_TRUE(alive(otherServer));
+
+    for (const qint64 pid : {sleeper.processId(), named.processId(), otherServer}) {
+        writeBytes(pidFile, QByteArray::number(pid) + '\n');
+        bool exists = false;
+        int state = 0;
+        ASSERT_TRUE(GetServiceState(QStringLiteral("MariaDB"), exists, state));
+        EXPECT_EQ(state, platform::ServiceStopped) << pid;
+        EXPECT_FALSE(ExecDBServiceCommand(QStringLiteral("STOP"))) << pid;
+        EXPECT_TRUE(alive(pid)) << pid;
+    }
+    QFile::remove(pidFile);
+    sleeper.kill();
+    named.kill();
+    sleeper.waitForFinished();
+    named.waitForFinished();
+    platform::setServiceControl(nullptr);
+}
+
+// The server cannot have its port: the start fails and the log says why in the server's words.
+TEST(SupervisedService, PortTakenByAnotherProgram) {
+    DBWorld world(qEnvironmentVariable("SMK_TEST_MARIADB_SERVICE_DRIVE_ROOT"));
+    KOALogInit(llInfo);
+    platform::setServiceControl(platform::makeSupervisedServiceControl());
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, servicePort(world)));
+    bool exists = false;
+    int state = 0;
+    ASSERT_TRUE(GetServiceState(QStringLiteral("MariaDB"), exists, state));
+    EXPECT_EQ(state, platform::ServiceStopped);
+
+    QString err;
+    EXPECT_FALSE(IfStopToStartDB(err, false));
+    EXPECT_EQ(err, QStringLiteral("DBサービス起動エラーです。"));
+    GetServiceState(QStringLiteral("MariaDB"), exists, state);
+    EXPECT_EQ(state, platform::ServiceStopped);
+    const QStringList logged =
+        world.logLines()
+            .filter(QStringLiteral("[ERROR]  ＜DBFuncCommon.ExecDBServiceCommand＞START "))
+            .filter(QStringLiteral("Can't start server: Bind on TCP/IP port"));
+    EXPECT_EQ(logged.size(), 1) << world.logLines().join(u'\n').toStdString();
     platform::setServiceControl(nullptr);
 }
