@@ -6,6 +6,9 @@
 #include "ServiceControl.h"
 
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -29,6 +32,30 @@ bool alive(qint64 pid) {
         return false;
     const QByteArray text = stat.readAll();
     return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+// Logs in over TCP on 127.0.0.1; with `accounts`, also lists the server's accounts.
+bool logsIn(quint16 port, const QString& user, const QString& password,
+            QStringList* accounts = nullptr) {
+    const QString name = QStringLiteral("probe");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        db.setHostName(QStringLiteral("127.0.0.1"));
+        db.setPort(port);
+        db.setUserName(user);
+        db.setPassword(password);
+        ok = db.open();
+        QSqlQuery q(db);
+        if (ok && accounts &&
+            q.exec(QStringLiteral(
+                "SELECT CONCAT(User, '@', Host) FROM mysql.global_priv ORDER BY 1"))) {
+            while (q.next())
+                *accounts << q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
 }
 
 // A service manager whose service moves through the states a test scripts.
@@ -336,4 +363,42 @@ TEST(SupervisedService, PortTakenByAnotherProgram) {
             .filter(QStringLiteral("Can't start server: Bind on TCP/IP port"));
     EXPECT_EQ(logged.size(), 1) << world.logLines().join(u'\n').toStdString();
     platform::setServiceControl(nullptr);
+}
+
+// While the script installs a server, root cannot log in on the port without a password, and
+// the finished server has the script's accounts only.
+TEST(MariaDBServerScript, NoPasswordlessRootOnThePort) {
+    TestWorld world;
+    world.installServer(qEnvironmentVariable("SMK_TEST_MARIADB_SERVICE_DRIVE_ROOT"));
+    const quint16 port = servicePort(world);
+    const QString script = qEnvironmentVariable("SMK_MARIADB_SERVER_SCRIPT");
+    const QString dir = world.root() + QStringLiteral("/server");
+    const QString rootPassword = QStringLiteral("Ro#ot;pw\"x");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SMK_TEST_MARIADB_ROOT_PASSWORD"), rootPassword);
+    const QStringList where{dir, QString::number(port)};
+    // Stopped however the test ends.
+    const auto stop = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("bash"),
+                          QStringList{script, QStringLiteral("stop")} + where);
+    });
+    QProcess install;
+    install.setProcessEnvironment(env);
+    install.setProcessChannelMode(QProcess::ForwardedChannels);
+    install.start(QStringLiteral("bash"), QStringList{script, QStringLiteral("start")} + where);
+    ASSERT_TRUE(install.waitForStarted());
+    bool rootGotIn = false;
+    while (!install.waitForFinished(20))
+        rootGotIn = rootGotIn || logsIn(port, QStringLiteral("root"), QString());
+    ASSERT_EQ(install.exitCode(), 0);
+
+    EXPECT_FALSE(rootGotIn);
+    EXPECT_FALSE(logsIn(port, QStringLiteral("root"), QString()));
+    QStringList accounts;
+    EXPECT_TRUE(logsIn(port, QStringLiteral("root"), rootPassword, &accounts));
+    EXPECT_EQ(accounts,
+              (QStringList{QStringLiteral("mariadb.sys@localhost"),
+                           QStringLiteral("revezorUser@127.0.0.1"),
+                           QStringLiteral("revezorUser@localhost"),
+                           QStringLiteral("root@127.0.0.1"), QStringLiteral("root@localhost")}));
 }
