@@ -6,7 +6,8 @@
 #
 # start: stops an earlier server of <workdir>, makes a fresh server folder
 #   <workdir>/drives/C/Program Files/MariaDB 10.4 (data/my.ini, bin/mysql.exe), loads schema.sql
-#   and the accounts, and returns once 127.0.0.1:<port> accepts the application account.
+#   and the accounts with networking off (its socket in a private folder), then starts the server
+#   on 127.0.0.1:<port> and returns once the port accepts the application account.
 #   <workdir>/app.cnf and <workdir>/root.cnf (mode 0600) hold client settings for
 #   --defaults-extra-file. Root's password is $SMK_TEST_MARIADB_ROOT_PASSWORD if set, else random.
 # stop: stops that server and waits until it has exited.
@@ -43,6 +44,8 @@ for tool in mariadb mariadb-install-db; do
 done
 client=/usr/bin/mariadb
 [[ -x $client ]] || client=$(command -v mariadb)
+as_root=()
+[[ $(id -u) -eq 0 ]] && as_root=(--user=root)
 
 # Pid files go stale and pids get reused: only ever signal a mariadbd started on this my.ini.
 is_ours() {
@@ -140,6 +143,7 @@ character-set-server=utf8mb4
 collation-server=utf8mb4_general_ci
 # One week, so idle connections of the programs are not dropped.
 interactive_timeout=604800
+# LOAD DATA LOCAL INFILE of the schema helpers (SQLLoadInFile).
 local-infile=1
 skip-name-resolve
 # Table names without regard to case, as on the workstations.
@@ -154,6 +158,44 @@ port_busy() {
     (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
+# Starts mariadbd on my.ini with extra options, in the background as $server_pid.
+run_server() {
+    # --defaults-file must come first; the redirections keep CTest from waiting on the server.
+    "$mariadbd" --defaults-file="$ini" "${as_root[@]}" --log-error="$errlog" "$@" \
+        </dev/null >>"$outlog" 2>&1 &
+    server_pid=$!
+}
+
+# Root on the private socket, before the accounts are set.
+root_on_private_socket() {
+    [[ -S $private_sock ]] &&
+        "$client" --no-defaults --protocol=socket --socket="$private_sock" -uroot -e 'SELECT 1'
+}
+
+# The application account over TCP reaches this server, not another one on the port.
+app_on_port() {
+    [[ $("$client" --defaults-file="$work/app.cnf" --protocol=tcp -N -B \
+        -e 'SELECT @@pid_file') == "$pidfile" ]]
+}
+
+# Waits up to 30 s for the check $1 to pass; gives up when the server exits.
+wait_until_up() {
+    local deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)); do
+        if ! is_ours "$server_pid"; then
+            show_logs
+            die "mariadbd exited during start-up"
+        fi
+        if "$1" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    show_logs
+    stop_server
+    die "mariadbd did not accept connections within 30 s"
+}
+
 start_server() {
     stop_server
     # sun_path holds 107 bytes plus the terminating NUL.
@@ -165,47 +207,28 @@ start_server() {
     ln -s "$client" "$server_dir/bin/mysql.exe"
     write_ini
 
-    local as_root=()
-    [[ $(id -u) -eq 0 ]] && as_root=(--user=root)
+    # Until root has a password the server is reachable only through a socket in this folder.
+    local private rc=0
+    private=$(mktemp -d /tmp/smk-mariadb.XXXXXX)
+    # shellcheck disable=SC2064 # expand now: the variable is local
+    trap "rm -rf '$private'" EXIT
+    private_sock=$private/mysqld.sock
 
     # mariadb-install-db word-splits option file names and values, so it gets the data folder
     # through a link whose path has no spaces, and none of the option files.
-    local link_dir rc=0
-    link_dir=$(mktemp -d /tmp/smk-mariadb.XXXXXX)
-    ln -s "$data_dir" "$link_dir/data"
-    mariadb-install-db --no-defaults --datadir="$link_dir/data" "${as_root[@]}" \
+    ln -s "$data_dir" "$private/data"
+    mariadb-install-db --no-defaults --datadir="$private/data" "${as_root[@]}" \
         --auth-root-authentication-method=normal --skip-test-db \
         --skip-name-resolve --lower-case-table-names=1 >"$work/install-db.log" 2>&1 || rc=$?
-    rm -rf "$link_dir"
+    rm "$private/data"
     # It can report success without having created anything.
     if ((rc != 0)) || [[ ! -d $data_dir/mysql ]]; then
         show_logs
         die "mariadb-install-db failed"
     fi
 
-    # --defaults-file must come first; the redirections keep CTest from waiting on the server.
-    "$mariadbd" --defaults-file="$ini" "${as_root[@]}" --log-error="$errlog" \
-        </dev/null >"$outlog" 2>&1 &
-    local pid=$!
-
-    local deadline=$((SECONDS + 30)) up=""
-    while ((SECONDS < deadline)); do
-        if ! is_ours "$pid"; then
-            show_logs
-            die "mariadbd exited during start-up"
-        fi
-        if [[ -S $sock ]] && "$client" --no-defaults --protocol=socket --socket="$sock" \
-            -uroot -e 'SELECT 1' >/dev/null 2>&1; then
-            up=1
-            break
-        fi
-        sleep 0.1
-    done
-    if [[ -z $up ]]; then
-        show_logs
-        stop_server
-        die "mariadbd did not accept connections within 30 s"
-    fi
+    run_server --skip-networking --socket="$private_sock"
+    wait_until_up root_on_private_socket
 
     local root_password=${SMK_TEST_MARIADB_ROOT_PASSWORD:-}
     if [[ -z $root_password ]]; then
@@ -230,26 +253,19 @@ start_server() {
             "GRANT ALL PRIVILEGES ON *.* TO 'root'@'127.0.0.1' WITH GRANT OPTION;" \
             "ALTER USER 'root'@'127.0.0.1' IDENTIFIED BY $rp;" \
             "ALTER USER 'root'@'localhost' IDENTIFIED BY $rp;"
-    } | "$client" --no-defaults --protocol=socket --socket="$sock" -uroot \
+    } | "$client" --no-defaults --protocol=socket --socket="$private_sock" -uroot \
         --default-character-set=utf8mb4 --batch >>"$outlog" 2>&1; then
         show_logs
         stop_server
         die "loading the schema and accounts failed"
     fi
-
+    stop_server
     write_client_cnf "$work/root.cnf" root "$root_password"
     write_client_cnf "$work/app.cnf" "$app_user" "$app_password"
 
-    # Proves the port is ours (not another server's) and the application account works over TCP.
-    local seen
-    seen=$("$client" --defaults-file="$work/app.cnf" --protocol=tcp -N -B \
-        -e 'SELECT @@pid_file' 2>>"$outlog") || seen=""
-    if [[ $seen != "$pidfile" ]]; then
-        show_logs
-        stop_server
-        die "$app_user cannot reach this server on 127.0.0.1:$port"
-    fi
-    echo "mariadb-server: serving 127.0.0.1:$port (pid $pid, my.ini $ini)"
+    run_server
+    wait_until_up app_on_port
+    echo "mariadb-server: serving 127.0.0.1:$port (pid $server_pid, my.ini $ini)"
 }
 
 case $action in

@@ -113,11 +113,17 @@ QString GetBdeDatabaseName(const QString& practitionerNumber) {
 bool ExecDBServiceCommand(const QString& command) {
     platform::ServiceControl& services = platform::serviceControl();
     QString error;
+    bool done = false;
     if (command == u"START")
-        return services.start(serviceName, &error, pumpEvents);
-    if (command == u"STOP")
-        return services.stop(serviceName, &error, pumpEvents);
-    return false;
+        done = services.start(serviceName, &error, pumpEvents);
+    else if (command == u"STOP")
+        done = services.stop(serviceName, &error, pumpEvents);
+    else
+        return false;
+    // The callers' texts do not say why; the helper log is not open in the programs.
+    if (!done)
+        KOALog(llError, {QStringLiteral("＜DBFuncCommon.ExecDBServiceCommand＞") + command, error});
+    return done;
 }
 
 bool IfStopToStartDB(QString& errMsg, bool showWait) {

@@ -45,9 +45,11 @@ std::unique_ptr<ServiceControl> makeSystemdServiceControl();
 // manager (the demo, the tests). It knows one service, "MariaDB": the server installed in the
 // folder "C:\\Program Files (x86)\\MariaDB 10.4" when "C:\\Program Files (x86)" exists, else
 // "C:\\Program Files\\MariaDB 10.4", run as `mariadbd --defaults-file=<folder>\\data\\my.ini`.
-// It exists when that my.ini does and runs while the process named in the server's pid file
-// ([mysqld] pid-file, else MariaDB.pid beside my.ini) lives; it counts as started once it accepts
-// connections on the [mysqld] port. Its output goes to MariaDB.service.log beside my.ini.
+// It exists when that my.ini does. It runs while the process named in the server's pid file
+// ([mysqld] pid-file, else MariaDB.pid beside my.ini) is mariadbd on that my.ini, and counts as
+// started once that process listens on the [mysqld] port; it stops no other process. Its output
+// goes to MariaDB.service.log beside my.ini, and a failed start reports the server's "[ERROR]"
+// lines from there.
 std::unique_ptr<ServiceControl> makeSupervisedServiceControl();
 
 } // namespace platform

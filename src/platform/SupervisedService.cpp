@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpSocket>
+#include <QSet>
 #include <QThread>
 #include <csignal>
 #include <unistd.h>
@@ -72,20 +72,38 @@ Installation installation() {
 
 enum class Process { Gone, Other, Server };
 
-// Whether `pid` is a server. Right after the start it may still be the starter (not yet the
-// server program); later, a live process of another name is a recycled pid.
-Process processOf(qint64 pid) {
+// The same file, whichever link or relative path names it.
+bool sameFile(const QString& a, const QString& b) {
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+// Whether `pid` is the server of `inst`: mariadbd run on its my.ini. Right after the start it may
+// still be the starter (not yet the server program); a live process of another program or of
+// another my.ini is someone else's, whatever pid file names it.
+Process processOf(qint64 pid, const Installation& inst) {
     if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0)
         return Process::Gone;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QString proc = QStringLiteral("/proc/%1/").arg(pid);
+    QFile stat(proc + QStringLiteral("stat"));
     if (!stat.open(QIODevice::ReadOnly))
         return Process::Gone;
     const QByteArray text = stat.readAll();
-    const qsizetype open = text.indexOf('(');
     const qsizetype close = text.lastIndexOf(')');
-    if (open < 0 || close < open || text.mid(close + 2, 1) == "Z")
+    if (close < 0 || text.mid(close + 2, 1) == "Z")
         return Process::Gone;
-    return text.mid(open + 1, close - open - 1) == "mariadbd" ? Process::Server : Process::Other;
+    QFile cmdline(proc + QStringLiteral("cmdline"));
+    if (!cmdline.open(QIODevice::ReadOnly))
+        return Process::Other;
+    const QList<QByteArray> args = cmdline.readAll().split('\0');
+    const QByteArray option = "--defaults-file=";
+    // The server takes --defaults-file only as its first argument.
+    if (args.size() < 2 || QFileInfo(QString::fromLocal8Bit(args[0])).fileName() != u"mariadbd" ||
+        !args[1].startsWith(option))
+        return Process::Other;
+    const QString ini = QString::fromLocal8Bit(args[1].mid(option.size()));
+    const QString cwd = QFileInfo(proc + QStringLiteral("cwd")).symLinkTarget();
+    return sameFile(QDir(cwd).filePath(ini), inst.iniPath) ? Process::Server : Process::Other;
 }
 
 // The running server's process, by the pid file it writes.
@@ -94,20 +112,61 @@ qint64 serverPid(const Installation& inst) {
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     const qint64 pid = file.readAll().trimmed().toLongLong();
-    return processOf(pid) == Process::Server ? pid : 0;
+    return processOf(pid, inst) == Process::Server ? pid : 0;
 }
 
-bool accepting(int port) {
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
-    return socket.waitForConnected(300);
+// Inodes of the TCP sockets listening on `port`, on any local address.
+QSet<QByteArray> listeningSockets(int port) {
+    QSet<QByteArray> inodes;
+    for (const QString& table :
+         {QStringLiteral("/proc/net/tcp"), QStringLiteral("/proc/net/tcp6")}) {
+        QFile file(table);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // sl local_address rem_address st ... inode, the local address as hex "addr:port".
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() < 10 || fields[3] != "0A")
+                continue;
+            bool ok = false;
+            if (fields[1].mid(fields[1].lastIndexOf(':') + 1).toInt(&ok, 16) == port && ok)
+                inodes.insert(fields[9]);
+        }
+    }
+    return inodes;
 }
 
-QString logTail(const QString& path) {
+// Whether process `pid` itself holds a socket listening on `port`: another program that
+// listens there is not the server.
+bool listensOn(qint64 pid, int port) {
+    const QSet<QByteArray> inodes = listeningSockets(port);
+    if (inodes.isEmpty())
+        return false;
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64];
+        const ssize_t n =
+            ::readlink(QFile::encodeName(fds + u'/' + fd).constData(), target, sizeof target);
+        const QByteArray link(target, n > 0 ? n : 0);
+        // "socket:[inode]"
+        if (link.startsWith("socket:[") && inodes.contains(link.mid(8, link.size() - 9)))
+            return true;
+    }
+    return false;
+}
+
+// The server's own "[ERROR]" lines in its output from `offset` on, on one line.
+QString serverErrors(const QString& path, qint64 offset) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
         return {};
-    return QString::fromUtf8(file.readAll().right(600)).trimmed();
+    QStringList errors;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype at = line.indexOf("[ERROR]");
+        if (at >= 0)
+            errors << QString::fromUtf8(line.mid(at)).trimmed();
+    }
+    return errors.join(u' ');
 }
 
 class SupervisedServiceControl : public ServiceControl {
@@ -120,9 +179,10 @@ public:
         const Installation inst = installation();
         if (!QFileInfo::exists(inst.iniPath))
             return std::nullopt;
-        if (!serverPid(inst))
+        const qint64 pid = serverPid(inst);
+        if (!pid)
             return ServiceStopped;
-        return accepting(inst.port) ? ServiceRunning : ServiceStartPending;
+        return listensOn(pid, inst.port) ? ServiceRunning : ServiceStartPending;
     }
 
     bool start(const QString& service, QString* error, const std::function<void()>& pump) override {
@@ -133,6 +193,7 @@ public:
             return fail(error, QStringLiteral("要求したサービスは既に開始されています。"));
         const Installation inst = installation();
         qint64 pid = serverPid(inst);
+        const qint64 logStart = QFileInfo(inst.logPath).size();
         if (!pid) {
             QStringList args{QStringLiteral("--defaults-file=") + inst.iniPath};
             if (!inst.pidFileGiven)
@@ -152,11 +213,11 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < startTimeoutMs) {
-            const Process process = processOf(pid);
+            const Process process = processOf(pid, inst);
             if (process == Process::Gone || (process == Process::Other && timer.elapsed() > 5000))
                 return fail(error, QStringLiteral("サービスが開始されませんでした。") +
-                                       logTail(inst.logPath));
-            if (process == Process::Server && accepting(inst.port))
+                                       serverErrors(inst.logPath, logStart));
+            if (process == Process::Server && listensOn(pid, inst.port))
                 return true;
             wait(pump);
         }
@@ -166,13 +227,14 @@ public:
     bool stop(const QString& service, QString* error, const std::function<void()>& pump) override {
         if (!queryState(service))
             return fail(error, QStringLiteral("サービス名が無効です。"));
-        const qint64 pid = serverPid(installation());
+        const Installation inst = installation();
+        const qint64 pid = serverPid(inst);
         if (!pid)
             return fail(error, QStringLiteral("サービスは開始されていません。"));
         ::kill(static_cast<pid_t>(pid), SIGTERM);
         QElapsedTimer timer;
         timer.start();
-        while (processOf(pid) == Process::Server) {
+        while (processOf(pid, inst) == Process::Server) {
             if (timer.elapsed() > stopTimeoutMs) {
                 ::kill(static_cast<pid_t>(pid), SIGKILL);
                 QThread::msleep(500);
@@ -180,7 +242,7 @@ public:
             }
             wait(pump);
         }
-        if (processOf(pid) == Process::Server)
+        if (processOf(pid, inst) == Process::Server)
             return fail(error, QStringLiteral("サービスを停止できませんでした。"));
         return true;
     }

@@ -2,11 +2,61 @@
 #include "DBQuery.h"
 #include "DBWorld.h"
 #include "IniFile.h"
+#include "KOACommon.h"
 #include "ServiceControl.h"
 
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The server that the service tests start and stop, as its my.ini describes it.
+IniFile serviceIni(const TestWorld& world) {
+    return IniFile(world.drive() + QStringLiteral("/Program Files/MariaDB 10.4/data/my.ini"));
+}
+
+quint16 servicePort(const TestWorld& world) {
+    return serviceIni(world)
+        .readString(QStringLiteral("mysqld"), QStringLiteral("port"))
+        .toUShort();
+}
+
+// Alive and not yet a zombie.
+bool alive(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+// Logs in over TCP on 127.0.0.1; with `accounts`, also lists the server's accounts.
+bool logsIn(quint16 port, const QString& user, const QString& password,
+            QStringList* accounts = nullptr) {
+    const QString name = QStringLiteral("probe");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        db.setHostName(QStringLiteral("127.0.0.1"));
+        db.setPort(port);
+        db.setUserName(user);
+        db.setPassword(password);
+        ok = db.open();
+        QSqlQuery q(db);
+        if (ok && accounts &&
+            q.exec(QStringLiteral(
+                "SELECT CONCAT(User, '@', Host) FROM mysql.global_priv ORDER BY 1"))) {
+            while (q.next())
+                *accounts << q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
 
 // A service manager whose service moves through the states a test scripts.
 class ScriptedServices : public platform::ServiceControl {
@@ -245,4 +295,110 @@ TEST(SupervisedService, AbsentServer) {
     EXPECT_TRUE(IfStartToStropDB(err, false));
     EXPECT_FALSE(ExecDBServiceCommand(QStringLiteral("START")));
     platform::setServiceControl(nullptr);
+}
+
+// Neither another process in the pid file nor another program on the port is the service.
+TEST(SupervisedService, OnlyItsOwnServerCounts) {
+    DBWorld world(qEnvironmentVariable("SMK_TEST_MARIADB_SERVICE_DRIVE_ROOT"));
+    platform::setServiceControl(platform::makeSupervisedServiceControl());
+    const QString pidFile =
+        serviceIni(world).readString(QStringLiteral("mysqld"), QStringLiteral("pid-file"));
+    ASSERT_FALSE(pidFile.isEmpty());
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, servicePort(world)));
+
+    // A program that bears the server's name without running on this my.ini, and the other
+    // fixture's server, which runs on its own.
+    const QString namesake = world.root() + QStringLiteral("/mariadbd");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/sleep"), namesake));
+    QProcess sleeper;
+    QProcess named;
+    sleeper.start(QStringLiteral("/usr/bin/sleep"), {QStringLiteral("600")});
+    named.start(namesake, {QStringLiteral("600")});
+    ASSERT_TRUE(sleeper.waitForStarted() && named.waitForStarted());
+    const QString otherPidFile =
+        IniFile(qEnvironmentVariable("SMK_TEST_MARIADB_DRIVE_ROOT") +
+                QStringLiteral("/C/Program Files/MariaDB 10.4/data/my.ini"))
+            .readString(QStringLiteral("mysqld"), QStringLiteral("pid-file"));
+    const qint64 otherServer = readBytes(otherPidFile).trimmed().toLongLong();
+    ASSERT_TRUE(alive(otherServer));
+
+    for (const qint64 pid : {sleeper.processId(), named.processId(), otherServer}) {
+        writeBytes(pidFile, QByteArray::number(pid) + '\n');
+        bool exists = false;
+        int state = 0;
+        ASSERT_TRUE(GetServiceState(QStringLiteral("MariaDB"), exists, state));
+        EXPECT_EQ(state, platform::ServiceStopped) << pid;
+        EXPECT_FALSE(ExecDBServiceCommand(QStringLiteral("STOP"))) << pid;
+        EXPECT_TRUE(alive(pid)) << pid;
+    }
+    QFile::remove(pidFile);
+    sleeper.kill();
+    named.kill();
+    sleeper.waitForFinished();
+    named.waitForFinished();
+    platform::setServiceControl(nullptr);
+}
+
+// The server cannot have its port: the start fails and the log says why in the server's words.
+TEST(SupervisedService, PortTakenByAnotherProgram) {
+    DBWorld world(qEnvironmentVariable("SMK_TEST_MARIADB_SERVICE_DRIVE_ROOT"));
+    KOALogInit(llInfo);
+    platform::setServiceControl(platform::makeSupervisedServiceControl());
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, servicePort(world)));
+    bool exists = false;
+    int state = 0;
+    ASSERT_TRUE(GetServiceState(QStringLiteral("MariaDB"), exists, state));
+    EXPECT_EQ(state, platform::ServiceStopped);
+
+    QString err;
+    EXPECT_FALSE(IfStopToStartDB(err, false));
+    EXPECT_EQ(err, QStringLiteral("DBサービス起動エラーです。"));
+    GetServiceState(QStringLiteral("MariaDB"), exists, state);
+    EXPECT_EQ(state, platform::ServiceStopped);
+    const QStringList logged =
+        world.logLines()
+            .filter(QStringLiteral("[ERROR]  ＜DBFuncCommon.ExecDBServiceCommand＞START "))
+            .filter(QStringLiteral("Can't start server: Bind on TCP/IP port"));
+    EXPECT_EQ(logged.size(), 1) << world.logLines().join(u'\n').toStdString();
+    platform::setServiceControl(nullptr);
+}
+
+// While the script installs a server, root cannot log in on the port without a password, and
+// the finished server has the script's accounts only.
+TEST(MariaDBServerScript, NoPasswordlessRootOnThePort) {
+    TestWorld world;
+    world.installServer(qEnvironmentVariable("SMK_TEST_MARIADB_SERVICE_DRIVE_ROOT"));
+    const quint16 port = servicePort(world);
+    const QString script = qEnvironmentVariable("SMK_MARIADB_SERVER_SCRIPT");
+    const QString dir = world.root() + QStringLiteral("/server");
+    const QString rootPassword = QStringLiteral("Ro#ot;pw\"x");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SMK_TEST_MARIADB_ROOT_PASSWORD"), rootPassword);
+    const QStringList where{dir, QString::number(port)};
+    // Stopped however the test ends.
+    const auto stop = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("bash"),
+                          QStringList{script, QStringLiteral("stop")} + where);
+    });
+    QProcess install;
+    install.setProcessEnvironment(env);
+    install.setProcessChannelMode(QProcess::ForwardedChannels);
+    install.start(QStringLiteral("bash"), QStringList{script, QStringLiteral("start")} + where);
+    ASSERT_TRUE(install.waitForStarted());
+    bool rootGotIn = false;
+    while (!install.waitForFinished(20))
+        rootGotIn = rootGotIn || logsIn(port, QStringLiteral("root"), QString());
+    ASSERT_EQ(install.exitCode(), 0);
+
+    EXPECT_FALSE(rootGotIn);
+    EXPECT_FALSE(logsIn(port, QStringLiteral("root"), QString()));
+    QStringList accounts;
+    EXPECT_TRUE(logsIn(port, QStringLiteral("root"), rootPassword, &accounts));
+    EXPECT_EQ(accounts,
+              (QStringList{QStringLiteral("mariadb.sys@localhost"),
+                           QStringLiteral("revezorUser@127.0.0.1"),
+                           QStringLiteral("revezorUser@localhost"),
+                           QStringLiteral("root@127.0.0.1"), QStringLiteral("root@localhost")}));
 }
