@@ -360,6 +360,23 @@ TEST_F(VerupTest, SwitchingSystemPractitioners) {
         QStringLiteral("レセコンがインストールされていないため、バージョンアップが行えません。")));
 }
 
+TEST_F(VerupTest, SwitchingSystemWithoutMemberTable) {
+    writeBytes(world.drive() + QStringLiteral("/sejutsusya/JHKConnect.ini"), "");
+    exec(main(), QStringLiteral("RENAME TABLE jdata02.h_user TO jdata02.h_user_away"));
+    struct Restore {
+        ~Restore() {
+            exec(main(), QStringLiteral("RENAME TABLE jdata02.h_user_away TO jdata02.h_user"));
+        }
+    } restore;
+    QString errMsg;
+    EXPECT_FALSE(VersionCom->InitSetting(verupSMKMain, errMsg, QString()));
+    EXPECT_EQ(errMsg, QStringLiteral("全施術者情報の取得に失敗"));
+    EXPECT_TRUE(VersionCom->FAllUserList->isEmpty());
+    EXPECT_TRUE(world.ui->boxes.last().text.startsWith(
+        QStringLiteral("システムエラー発生(GetAllUserList)\r\n\r\nEDatabaseError\r\n")));
+    EXPECT_FALSE(FTDBConnect->FJHKCon.connected());
+}
+
 TEST_F(VerupTest, SwitchingSystemUnreachable) {
     writeBytes(world.drive() + QStringLiteral("/sejutsusya/JHKConnect.ini"), "");
     FTDBConnect->FJHKCon.setParam(QStringLiteral("port"), QStringLiteral("1"));
@@ -388,12 +405,16 @@ TEST_F(VerupTest, OrganisationAndMemberLists) {
     // listKoa.csv: a comment, four fields, a quoted field; UTF-8 with a byte-order mark.
     dataFile(QStringLiteral("listKoa.csv"),
              "\xEF\xBB\xBF#13,77,01234\r\n13,77,01234,x\r\n\"13\",\"77\",01234 \r\n");
-    dataFile(QStringLiteral("listMiz.csv"), "27,88,01234\r\n");
+    dataFile(QStringLiteral("listMiz.csv"), "27,88\r\n27,\"88,01234\r\n2\"7,88,01234\r\n"
+                                            "27,88,01234\r\n");
     VersionCom->InitModuleVerup();
     ASSERT_TRUE(VersionCom->InitSetting(verupSMKMain, errMsg, QString()));
     ASSERT_TRUE(VersionCom->SetSmkmainEnv(dataFolder(), errMsg)) << qPrintable(errMsg);
     EXPECT_EQ(VersionCom->FKoaKaiinList->size(), 1);
     EXPECT_EQ(VersionCom->FKoaKaiinList->at(0).practitioner, QStringLiteral("01234 "));
+    // A short line and an unclosed quote are no entries; a quote inside a field is a character.
+    ASSERT_EQ(VersionCom->FMizKaiinList->size(), 2);
+    EXPECT_EQ(VersionCom->FMizKaiinList->at(0).kenNo, QStringLiteral("2\"7"));
     // Values are compared untrimmed, so only the partner's list matches, which is enough.
     EXPECT_TRUE(VersionCom->FValidExec);
     EXPECT_EQ(VersionCom->FOrganization, orzKoamura);
@@ -519,6 +540,7 @@ TEST_F(VerupTest, InsurerMasterUpdate) {
         insurerLine("3", "99999999"),
         insurerLine("9", "NEW3"),
         insurerLine("2", "UNKNOWN"),
+        insurerLine("1", "NEW3", {{6, QStringLiteral("19\"モニター")}}),
     };
     writeAnsiFile(besideProgram(QStringLiteral("HokensyaUpdate.csv")),
                   lines.join(QStringLiteral("\r\n")) + QStringLiteral(",extra\r\n"));
@@ -534,7 +556,9 @@ TEST_F(VerupTest, InsurerMasterUpdate) {
                   {"2", "7", "06130013", "<null>", " カナ ", "<null>", "10", "<null>", "13"},
                   {"3", "2", "06130013", "<null>", "<null>", "b", "<null>", "<null>", "<null>"},
                   {"4", "8", "NEW1", "06", "<null>", "新規①", "10", "<null>", "<null>"},
-                  {"5", "9", "NEW2", "<null>", "1,2", "<null>", "<null>", "<null>", "<null>"}}));
+                  {"5", "9", "NEW2", "<null>", "1,2", "<null>", "<null>", "<null>", "<null>"},
+                  {"6", "10", "NEW3", "<null>", "<null>", "19\"モニター", "<null>", "<null>",
+                   "<null>"}}));
 
     // A line cut off mid-row ends the update; what was posted before it stays.
     writeAnsiFile(besideProgram(QStringLiteral("HokensyaUpdate.csv")),
@@ -544,7 +568,7 @@ TEST_F(VerupTest, InsurerMasterUpdate) {
                    QStringLiteral("SELECT HO_CODE FROM HOKENSYA WHERE HO_CODE LIKE "
                                   "'NEW%' ORDER BY HO_REC_NO"),
                    1),
-              QList<QStringList>{{"NEW2"}});
+              (QList<QStringList>{{"NEW2"}, {"NEW3"}}));
     // A missing file is an error too.
     QFile::remove(besideProgram(QStringLiteral("HokensyaUpdate.csv")));
     EXPECT_THROW(VersionCom->UpdateHokensya(errMsg), SmkException);
