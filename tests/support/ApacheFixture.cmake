@@ -1,7 +1,10 @@
 # Private Apache with mod_ssl on loopback, shared by every test that declares FIXTURES apache.
 # Port SMK_TEST_HTTPS_PORT serves the test documents with a certificate from the test CA
 # (SMK_TEST_CA_FILE, made afresh by apache_start); the next port serves the same documents with a
-# certificate from a CA that nothing trusts.
+# certificate from a CA that nothing trusts. Both also serve the Subversion repository
+# SMK_TEST_SVN_ROOT (account "koamurakai"/"qt318m", made afresh by apache_start in
+# SMK_TEST_SVN_REPOSITORY); while the file SMK_TEST_SVN_REJECT_FLAG exists, the next commit is
+# rejected by the pre-commit hook, which deletes the file.
 
 set(SMK_TEST_HTTPS_PORT 18443 CACHE STRING
   "Loopback HTTPS port of the test Apache; the port after it is used too")
@@ -11,6 +14,10 @@ set(SMK_TEST_APACHE_DIR ${CMAKE_BINARY_DIR}/test-apache)
 set(SMK_TEST_HTTPS_BASE https://localhost:${SMK_TEST_HTTPS_PORT})
 set(SMK_TEST_HTTPS_BAD_BASE https://localhost:${_smk_bad_https_port})
 set(SMK_TEST_CA_FILE ${SMK_TEST_APACHE_DIR}/ca.pem)
+set(SMK_TEST_SVN_ROOT ${SMK_TEST_HTTPS_BASE}/repos/smk/)
+set(SMK_TEST_SVN_BAD_ROOT ${SMK_TEST_HTTPS_BAD_BASE}/repos/smk/)
+set(SMK_TEST_SVN_REPOSITORY ${SMK_TEST_APACHE_DIR}/svn/smk)
+set(SMK_TEST_SVN_REJECT_FLAG ${SMK_TEST_APACHE_DIR}/svn/hook/reject-next-commit)
 
 add_test(NAME apache_start
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/apache/apache-fixture.sh start

@@ -1,0 +1,50 @@
+#!/bin/bash
+# Subversion repository for the test Apache (svn.conf serves it at /repos/smk/).
+#
+#   svn.sh <workdir> <port>
+#
+# Makes <workdir>/svn afresh: the repository "smk" with the product's folders and a few files,
+# the password file of the repository account, and a pre-commit hook that rejects the next commit
+# once while the file <workdir>/svn/hook/reject-next-commit exists (the hook deletes it).
+set -euo pipefail
+
+work=$1
+svn_dir=$work/svn
+repo=$svn_dir/smk
+user=${SMK_APACHE_USER:?} group=${SMK_APACHE_GROUP:?}
+
+rm -rf "$svn_dir"
+mkdir -p "$svn_dir/hook"
+svnadmin create "$repo"
+
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree/bin" "$tree/data" "$tree/VQR_JH_M" "$tree/setInfo/SetKoa/13_1234567_01" \
+    "$tree/setInfo/SetMiz"
+printf 'launcher 1\n' >"$tree/bin/KOASMK.exe"
+printf 'client library 1\n' >"$tree/bin/libmysql.dll"
+printf '[JHVer]\r\nSJMAIN=2.0.1.1\r\n' >"$tree/data/JHVer.ini"
+printf 'notes with a blank in the name\n' >"$tree/data/read me.txt"
+printf 'claims updater 1\n' >"$tree/VQR_JH_M/JHUPD.exe"
+printf '[SMK]\r\nosver=Windows10,10.0.19045\r\n' \
+    >"$tree/setInfo/SetKoa/13_1234567_01/13_1234567_01.ini"
+svn import -q -m "initial content" "$tree" "file://$repo"
+
+cat >"$repo/hooks/pre-commit" <<HOOK
+#!/bin/sh
+flag="$svn_dir/hook/reject-next-commit"
+if [ -e "\$flag" ]; then
+    /bin/rm -f "\$flag"
+    echo "commit rejected by the test hook" >&2
+    exit 1
+fi
+exit 0
+HOOK
+chmod 755 "$repo/hooks/pre-commit"
+
+# The account of the product's repository; htpasswd reads the password from standard input.
+printf 'qt318m\n' | htpasswd -ciB "$svn_dir/htpasswd" koamurakai 2>/dev/null
+
+# Apache's workers write the repository and delete the hook's flag file.
+chown -R "$user:$group" "$repo" "$svn_dir/hook"
+chmod 644 "$svn_dir/htpasswd"
