@@ -196,6 +196,21 @@ int runProcess(const ProcessRequest& request) {
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    // Filled before the child starts, so a child that never reads cannot break the pipe on us.
+    int inputPipe[2] = {-1, -1};
+    if (!request.standardInputData.isNull()) {
+        if (pipe2(inputPipe, O_CLOEXEC) != 0)
+            return -1;
+        const QByteArray& data = request.standardInputData;
+        fcntl(inputPipe[1], F_SETFL, O_NONBLOCK);
+        const ssize_t written = write(inputPipe[1], data.constData(), size_t(data.size()));
+        close(inputPipe[1]);
+        if (written != ssize_t(data.size())) {
+            close(inputPipe[0]);
+            return -1;
+        }
+    }
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     QByteArray folder;
@@ -206,7 +221,9 @@ int runProcess(const ProcessRequest& request) {
     const QByteArray input = QFile::encodeName(mapPath(request.standardInputFile));
     const QByteArray output = QFile::encodeName(mapPath(request.standardOutputFile));
     const QByteArray errors = QFile::encodeName(mapPath(request.standardErrorFile));
-    if (!request.standardInputFile.isEmpty())
+    if (inputPipe[0] >= 0)
+        posix_spawn_file_actions_adddup2(&actions, inputPipe[0], 0);
+    else if (!request.standardInputFile.isEmpty())
         posix_spawn_file_actions_addopen(&actions, 0, input.constData(), O_RDONLY, 0);
     if (!request.standardOutputFile.isEmpty())
         posix_spawn_file_actions_addopen(&actions, 1, output.constData(),
@@ -229,6 +246,8 @@ int runProcess(const ProcessRequest& request) {
     const int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
+    if (inputPipe[0] >= 0)
+        close(inputPipe[0]);
     if (rc != 0)
         return -1;
 

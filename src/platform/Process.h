@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -45,7 +46,10 @@ struct ProcessRequest {
     int showState = SwShowNormal;
     QString workingFolder; // empty: the caller's own
     bool wait = true;
-    QString standardInputFile;  // empty: inherited
+    QString standardInputFile; // empty: inherited
+    // When not null, standard input is a pipe that holds these bytes and then ends; it takes up
+    // to the pipe's capacity (64 KiB). Keeps secrets off command lines and out of files.
+    QByteArray standardInputData;
     QString standardOutputFile; // written anew; empty: inherited
     QString standardErrorFile;  // appended to; empty: inherited
     // Called between 100-ms waiting slices so the caller's windows keep repainting.
