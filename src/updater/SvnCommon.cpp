@@ -1,0 +1,260 @@
+#include "SvnCommon.h"
+
+#include "AppInfo.h"
+#include "DrivePath.h"
+#include "FuncCommon.h"
+#include "KOACommon.h"
+#include "Process.h"
+#include "UiServices.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+struct SvnState {
+    QString productionRoot;
+    QString testRoot;
+    bool practiceApplication = false;
+};
+
+SvnState& state() {
+    static SvnState s;
+    return s;
+}
+
+QString svnSetting(const char* key, const char* defaultValue) {
+    return KOAGetConfigValue(QStringLiteral("svn"), QString::fromLatin1(key),
+                             QString::fromLatin1(defaultValue));
+}
+
+// Options every command gets: no prompt, and the configuration folder when one is set.
+QStringList commonOptions() {
+    QStringList options{QStringLiteral("--non-interactive")};
+    const QString configDir = svnSetting("configdir", "");
+    if (!configDir.isEmpty())
+        options << QStringLiteral("--config-dir") << platform::mapPath(configDir);
+    return options;
+}
+
+QStringList nativePaths(const QStringList& paths) {
+    QStringList native;
+    for (const QString& path : paths)
+        native << platform::mapPath(path);
+    return native;
+}
+
+// The paths as the log shows them: each in quotation marks, separated by one blank.
+QString quotedPathList(const QStringList& paths) {
+    QStringList quoted;
+    for (const QString& path : paths)
+        quoted << u'"' + path + u'"';
+    return quoted.join(u' ');
+}
+
+// Runs the client waiting in 100-ms slices; `input` not null goes to its standard input.
+int runClient(const TSvnPrm& prm, const QStringList& arguments, const QByteArray& input,
+              const QString& outputFile = {}, const QString& errorFile = {}) {
+    try {
+        platform::ProcessRequest request;
+        request.arguments = QStringList{prm.svnExePath} + arguments;
+        request.showState = platform::SwHide;
+        const QFileInfo program(platform::mapPath(prm.svnExePath));
+        if (program.dir().exists())
+            request.workingFolder = program.absolutePath();
+        request.standardInputData = input;
+        request.standardOutputFile = outputFile;
+        request.standardErrorFile = errorFile;
+        request.pumpEvents = [] { uiServices().processEvents(); };
+        return platform::runProcess(request);
+    } catch (const std::exception& e) {
+        KOALogException(llError, QStringLiteral("except@SvnExecute"), e);
+        return 999;
+    }
+}
+
+QByteArray passwordInput(TSvnSvr server) {
+    // The client takes the line up to LF; a CR would become part of the password.
+    return SvnGetPassword(server).toUtf8() + '\n';
+}
+
+// One command talking to the repository.
+int execute(const TSvnPrm& prm, const QStringList& subcommand, const QStringList& operands) {
+    return SvnExecute(prm, SvnCommandArguments(prm.svnServer, subcommand, operands));
+}
+
+QStringList fileLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(file.readAll()).split(u'\n');
+}
+
+// Runs the client with its output in files of a private temporary folder, which goes away with
+// the returned object whatever happens.
+struct Capture {
+    QTemporaryDir folder{KOAPathJoin(platform::tempFolder(), QStringLiteral("svnXXXXXX"))};
+    int code = 999;
+    QString outputFile() const { return folder.filePath(QStringLiteral("stdOut.txt")); }
+    QString errorFile() const { return folder.filePath(QStringLiteral("stdErr.txt")); }
+};
+
+void captureRun(Capture& capture, const TSvnPrm& prm, const QStringList& arguments,
+                const QByteArray& input) {
+    if (!capture.folder.isValid())
+        return;
+    capture.code = runClient(prm, arguments, input, capture.outputFile(), capture.errorFile());
+}
+
+} // namespace
+
+void SvnSetRepositoryRoots(const QString& productionRoot, const QString& testRoot) {
+    state().productionRoot = productionRoot;
+    state().testRoot = testRoot;
+}
+
+QString SvnGetRepositoryRoot(TSvnSvr server) {
+    return server == svnTEST ? state().testRoot : state().productionRoot;
+}
+
+QString SvnGetUserName(TSvnSvr) {
+    return svnSetting("username", "koamurakai");
+}
+
+QString SvnGetPassword(TSvnSvr) {
+    return svnSetting("password", "qt318m");
+}
+
+void SvnSetCallerMode(bool practiceApplication) {
+    state().practiceApplication = practiceApplication;
+}
+
+QStringList SvnCommandArguments(TSvnSvr server, const QStringList& subcommand,
+                                const QStringList& operands) {
+    return subcommand +
+           QStringList{QStringLiteral("--username"), SvnGetUserName(server),
+                       QStringLiteral("--password-from-stdin"), QStringLiteral("--no-auth-cache")} +
+           commonOptions() + operands;
+}
+
+int SvnExecute(const TSvnPrm& prm, const QStringList& arguments) {
+    return runClient(prm, arguments, passwordInput(prm.svnServer));
+}
+
+bool SvnIsRegistered(const TSvnPrm& prm, const QString& url, bool& registered) {
+    registered = false;
+    Capture capture;
+    captureRun(capture, prm,
+               SvnCommandArguments(prm.svnServer, {QStringLiteral("list")},
+                                   {QStringLiteral("--depth"), QStringLiteral("empty"), url}),
+               passwordInput(prm.svnServer));
+    if (capture.code == 0) {
+        registered = true;
+        return true;
+    }
+    for (const QString& line : fileLines(capture.errorFile())) {
+        if (line.contains(QStringLiteral("E200009"), Qt::CaseInsensitive))
+            return true;
+    }
+    SvnLog(clError, {QStringLiteral("【SVNフォルダ・ファイル登録チェックエラー】")});
+    return false;
+}
+
+bool SvnHasUnversioned(const TSvnPrm& prm, const QString& path, bool& unversioned) {
+    unversioned = false;
+    Capture capture;
+    // A local command: no account.
+    captureRun(capture, prm,
+               QStringList{QStringLiteral("st")} + commonOptions() << platform::mapPath(path), {});
+    if (capture.code != 0) {
+        SvnLog(clError, {QStringLiteral("【SVNフォルダ・ファイル管理外チェックエラー】")});
+        return false;
+    }
+    for (const QString& line : fileLines(capture.outputFile())) {
+        if (line.startsWith(u'?')) {
+            unversioned = true;
+            break;
+        }
+    }
+    return true;
+}
+
+bool SvnCheckoutImmediates(const TSvnPrm& prm, const QString& url, const QString& path) {
+    const int code = execute(prm, {QStringLiteral("co")},
+                             {QStringLiteral("-q"), url, QStringLiteral("--depth"),
+                              QStringLiteral("immediates"), platform::mapPath(path)});
+    SvnLog(clInfo, {code, "co", path});
+    return code == 0;
+}
+
+bool SvnUpdateSetDepthEmpty(const TSvnPrm& prm, const QString& path) {
+    const int code = execute(prm, {QStringLiteral("update")},
+                             {QStringLiteral("-q"), QStringLiteral("--set-depth"),
+                              QStringLiteral("empty"), platform::mapPath(path)});
+    SvnLog(clInfo, {code, "update", "--set-depth empty", path});
+    return code == 0;
+}
+
+bool SvnCleanup(const TSvnPrm& prm, const QString& path) {
+    const int code =
+        execute(prm, {QStringLiteral("cleanup")}, {QStringLiteral("-q"), platform::mapPath(path)});
+    SvnLog(clInfo, {code, "cleanup", path});
+    return code == 0;
+}
+
+bool SvnRevertRecursive(const TSvnPrm& prm, const QString& path) {
+    const int code = execute(prm, {QStringLiteral("revert"), QStringLiteral("-R")},
+                             {QStringLiteral("-q"), platform::mapPath(path)});
+    SvnLog(clInfo, {code, "revert", "-R", path});
+    return code == 0;
+}
+
+bool SvnUpdate(const TSvnPrm& prm, const QString& path) {
+    return SvnUpdateList(prm, {path});
+}
+
+bool SvnUpdateList(const TSvnPrm& prm, const QStringList& paths) {
+    const int code = execute(prm, {QStringLiteral("update")},
+                             QStringList{QStringLiteral("-q")} + nativePaths(paths));
+    SvnLog(clInfo, {code, "update", quotedPathList(paths)});
+    return code == 0;
+}
+
+bool SvnAdd(const TSvnPrm& prm, const QString& path) {
+    const int code =
+        execute(prm, {QStringLiteral("add")}, {QStringLiteral("-q"), platform::mapPath(path)});
+    SvnLog(clInfo, {code, "add", path});
+    return code == 0;
+}
+
+bool SvnCommit(const TSvnPrm& prm, const QString& path, const QString& message) {
+    return SvnCommitList(prm, {path}, message);
+}
+
+bool SvnCommitList(const TSvnPrm& prm, const QStringList& paths, const QString& message) {
+    const int code = execute(prm, {QStringLiteral("commit"), QStringLiteral("-m"), message},
+                             QStringList{QStringLiteral("-q")} + nativePaths(paths));
+    SvnLog(clInfo, {code, "commit", quotedPathList(paths)});
+    return code == 0;
+}
+
+QString SvnGetWindowsClass(const platform::OsVersionInfo& version) {
+    QString result = QStringLiteral("Windows10未満");
+    if (unsigned(version.majorVersion) >= 10) {
+        result = QStringLiteral("Windows10");
+        if (unsigned(version.buildNumber) > 21999)
+            result = QStringLiteral("Windows11以上");
+    }
+    return result;
+}
+
+void SvnLog(int level, std::initializer_list<LogValue> values) {
+    if (state().practiceApplication)
+        return;
+    static const int mainLevel[] = {llAll,  llDebug, llInfo,  llInfo,
+                                    llWarn, llError, llFatal, llNone};
+    if (level < clAll || level > clNone)
+        return;
+    KOALog(mainLevel[level], values);
+}
