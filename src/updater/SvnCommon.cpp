@@ -84,28 +84,30 @@ int execute(const TSvnPrm& prm, const QStringList& subcommand, const QStringList
     return SvnExecute(prm, SvnCommandArguments(prm.svnServer, subcommand, operands));
 }
 
+// A missing file counts as empty output.
 QStringList fileLines(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(path) || !file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromLocal8Bit(file.readAll()).split(u'\n');
 }
 
-// Runs the client with its output in files of a private temporary folder, which goes away with
-// the returned object whatever happens.
-struct Capture {
-    QTemporaryDir folder{KOAPathJoin(platform::tempFolder(), QStringLiteral("svnXXXXXX"))};
-    int code = 999;
-    QString outputFile() const { return folder.filePath(QStringLiteral("stdOut.txt")); }
-    QString errorFile() const { return folder.filePath(QStringLiteral("stdErr.txt")); }
-};
+// One capture run: the client's output goes to files in a private temporary folder, removed with
+// this object whatever happens. Without that folder the run counts as failed.
+class Capture {
+public:
+    Capture(const TSvnPrm& prm, const QStringList& arguments, const QByteArray& input) {
+        if (m_folder.isValid())
+            m_code = runClient(prm, arguments, input, outputFile(), errorFile());
+    }
+    int code() const { return m_code; }
+    QString outputFile() const { return m_folder.filePath(QStringLiteral("stdOut.txt")); }
+    QString errorFile() const { return m_folder.filePath(QStringLiteral("stdErr.txt")); }
 
-void captureRun(Capture& capture, const TSvnPrm& prm, const QStringList& arguments,
-                const QByteArray& input) {
-    if (!capture.folder.isValid())
-        return;
-    capture.code = runClient(prm, arguments, input, capture.outputFile(), capture.errorFile());
-}
+private:
+    QTemporaryDir m_folder{KOAPathJoin(platform::tempFolder(), QStringLiteral("svnXXXXXX"))};
+    int m_code = 999;
+};
 
 } // namespace
 
@@ -144,12 +146,12 @@ int SvnExecute(const TSvnPrm& prm, const QStringList& arguments) {
 
 bool SvnIsRegistered(const TSvnPrm& prm, const QString& url, bool& registered) {
     registered = false;
-    Capture capture;
-    captureRun(capture, prm,
-               SvnCommandArguments(prm.svnServer, {QStringLiteral("list")},
-                                   {QStringLiteral("--depth"), QStringLiteral("empty"), url}),
-               passwordInput(prm.svnServer));
-    if (capture.code == 0) {
+    const Capture capture(
+        prm,
+        SvnCommandArguments(prm.svnServer, {QStringLiteral("list")},
+                            {QStringLiteral("--depth"), QStringLiteral("empty"), url}),
+        passwordInput(prm.svnServer));
+    if (capture.code() == 0) {
         registered = true;
         return true;
     }
@@ -163,11 +165,10 @@ bool SvnIsRegistered(const TSvnPrm& prm, const QString& url, bool& registered) {
 
 bool SvnHasUnversioned(const TSvnPrm& prm, const QString& path, bool& unversioned) {
     unversioned = false;
-    Capture capture;
     // A local command: no account.
-    captureRun(capture, prm,
-               QStringList{QStringLiteral("st")} + commonOptions() << platform::mapPath(path), {});
-    if (capture.code != 0) {
+    const Capture capture(
+        prm, QStringList{QStringLiteral("st")} + commonOptions() << platform::mapPath(path), {});
+    if (capture.code() != 0) {
         SvnLog(clError, {QStringLiteral("【SVNフォルダ・ファイル管理外チェックエラー】")});
         return false;
     }

@@ -316,13 +316,32 @@ TEST_F(SvnCommonTest, UnreachableOrRefusingRepositoryFailsWithTheExitCode) {
     }
 }
 
-TEST_F(SvnCommonTest, StatusCheckWithoutAClientFails) {
-    prm.svnExePath = path(QStringLiteral("nowhere\\svn.exe"));
-    bool unversioned = true;
-    EXPECT_FALSE(SvnHasUnversioned(prm, path(QStringLiteral("setInfo")), unversioned));
-    EXPECT_FALSE(unversioned);
-    EXPECT_TRUE(lastLogLine().endsWith(
-        QStringLiteral("[ERROR]  【SVNフォルダ・ファイル管理外チェックエラー】")));
+TEST_F(SvnCommonTest, CaptureRunsFailWithoutAClientOrATemporaryFolder) {
+    const QString noFolder = world.root() + QStringLiteral("/temp-is-a-file");
+    writeBytes(noFolder, "");
+    const struct {
+        const char* cause;
+        QString client;
+        QString temp;
+    } cases[] = {{"missing client", path(QStringLiteral("nowhere\\svn.exe")), world.temp()},
+                 {"no temporary folder", prm.svnExePath, noFolder}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        qputenv("TEMP", c.temp.toUtf8());
+        TSvnPrm p = prm;
+        p.svnExePath = c.client;
+        bool registered = true;
+        EXPECT_FALSE(SvnIsRegistered(p, repositoryRoot() + QStringLiteral("bin"), registered));
+        EXPECT_FALSE(registered);
+        EXPECT_TRUE(lastLogLine().endsWith(
+            QStringLiteral("[ERROR]  【SVNフォルダ・ファイル登録チェックエラー】")));
+        bool unversioned = true;
+        EXPECT_FALSE(SvnHasUnversioned(p, path(QStringLiteral("setInfo")), unversioned));
+        EXPECT_FALSE(unversioned);
+        EXPECT_TRUE(lastLogLine().endsWith(
+            QStringLiteral("[ERROR]  【SVNフォルダ・ファイル管理外チェックエラー】")));
+    }
+    qputenv("TEMP", world.temp().toUtf8());
 }
 
 // A stand-in client that records its arguments and standard input, then fails.
@@ -330,6 +349,8 @@ TEST_F(SvnCommonTest, ClientGetsThePasswordOnStandardInputAndEachPathAsOneArgume
     const QString fake = world.root() + QStringLiteral("/fake/svn.exe");
     writeScript(fake, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"$0.args\"\n"
                       "cat >\"$0.stdin\"\n"
+                      "out=$(readlink /proc/$$/fd/1)\n"
+                      "printf '%s\\n' \"$out\" >\"$0.stdout\"\n"
                       "exit 3\n");
     prm.svnExePath = fake;
     const QString folder = path(QStringLiteral("set info\\SetKoa\\13_1234567_01"));
@@ -348,6 +369,10 @@ TEST_F(SvnCommonTest, ClientGetsThePasswordOnStandardInputAndEachPathAsOneArgume
     EXPECT_EQ(
         QString::fromUtf8(readBytes(fake + QStringLiteral(".args"))).split(u'\n'),
         QStringList({"st", "--non-interactive", "--config-dir", configDir, native(folder), ""}));
+    // Its output went to a file of its own in the temporary folder, gone afterwards.
+    const QString output = QString::fromUtf8(readBytes(fake + QStringLiteral(".stdout"))).trimmed();
+    EXPECT_TRUE(output.startsWith(world.temp() + u'/')) << output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(output));
 }
 
 TEST(SvnGetWindowsClass, ByMajorVersionAndBuild) {
