@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libqt6sql6-mysql
     libcurl4-openssl-dev
     libgtest-dev libgmock-dev
-    apache2 openssl libapache2-mod-svn subversion
+    apache2 openssl libapache2-mod-svn subversion sqlite3
     mariadb-server mariadb-client
     util-linux
     fonts-ipafont-gothic
