@@ -47,8 +47,9 @@ struct ProcessRequest {
     QString workingFolder; // empty: the caller's own
     bool wait = true;
     QString standardInputFile; // empty: inherited
-    // When not null, standard input is a pipe that holds these bytes and then ends; it takes up
-    // to the pipe's capacity (64 KiB). Keeps secrets off command lines and out of files.
+    // When not null, standard input is a pipe that holds these bytes and then ends; more than the
+    // pipe holds (64 KiB) counts as not startable. Keeps secrets off command lines and out of
+    // files.
     QByteArray standardInputData;
     QString standardOutputFile; // written anew; empty: inherited
     QString standardErrorFile;  // appended to; empty: inherited
