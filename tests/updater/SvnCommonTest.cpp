@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QUuid>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
