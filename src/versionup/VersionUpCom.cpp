@@ -160,8 +160,7 @@ void TTblFileCopyList::Clear() {
 }
 
 TVersionCom::TVersionCom()
-    : HokensyaQ(std::make_unique<TDBQuery>()),
-      ComQry(std::make_unique<TDBQuery>()) {}
+    : HokensyaQ(std::make_unique<TDBQuery>()), ComQry(std::make_unique<TDBQuery>()) {}
 
 TVersionCom::~TVersionCom() = default;
 
@@ -1080,9 +1079,15 @@ void TVersionCom::GetUninstallRegData(const QString& jhMode, TUninstallReg& getD
 
 namespace {
 
-QString registryFailure(const QString& what, const std::exception& e) {
-    return what + QStringLiteral("\r\n\r\n詳細：システムエラー発生\r\n") + exceptionTypeName(e) +
-           QStringLiteral("\r\n") + exceptionMessage(e);
+// Runs one registry operation; an exception becomes `errMsg`: `what` and the system-error details.
+template <typename Step> bool registryStep(const QString& what, QString& errMsg, Step step) {
+    try {
+        return step();
+    } catch (const std::exception& e) {
+        errMsg = what + QStringLiteral("\r\n\r\n詳細：システムエラー発生\r\n") +
+                 exceptionTypeName(e) + QStringLiteral("\r\n") + exceptionMessage(e);
+        return false;
+    }
 }
 
 const char* const uninstallValues[] = {"DisplayName", "DisplayIcon", "UninstallString"};
@@ -1096,23 +1101,21 @@ QStringList entryValues(const TUninstallReg& entry) {
 bool TVersionCom::isExists64bitUninstall(const QString& jhMode, bool& getExists, QString& errMsg) {
     errMsg.clear();
     getExists = false;
-    try {
-        if (!IsProgramFilesX86())
+    return registryStep(
+        QStringLiteral("64bitアンインストーラーレジストリチェック失敗"), errMsg, [&] {
+            if (IsProgramFilesX86()) {
+                TUninstallReg entry;
+                GetUninstallRegData(jhMode, entry);
+                getExists =
+                    platform::registryKeyExists(platform::RegistryView::Bits64, entry.openKey);
+            }
             return true;
-        TUninstallReg entry;
-        GetUninstallRegData(jhMode, entry);
-        getExists = platform::registryKeyExists(platform::RegistryView::Bits64, entry.openKey);
-        return true;
-    } catch (const std::exception& e) {
-        errMsg =
-            registryFailure(QStringLiteral("64bitアンインストーラーレジストリチェック失敗"), e);
-        return false;
-    }
+        });
 }
 
 bool TVersionCom::del64bitUninstall(const QString& jhMode, QString& errMsg) {
     errMsg.clear();
-    try {
+    return registryStep(QStringLiteral("64bitアンインストーラーレジストリ削除失敗"), errMsg, [&] {
         if (!IsProgramFilesX86())
             return true;
         TUninstallReg entry;
@@ -1123,61 +1126,49 @@ bool TVersionCom::del64bitUninstall(const QString& jhMode, QString& errMsg) {
             return false;
         }
         return true;
-    } catch (const std::exception& e) {
-        errMsg = registryFailure(QStringLiteral("64bitアンインストーラーレジストリ削除失敗"), e);
-        return false;
-    }
+    });
 }
 
 bool TVersionCom::Check32bitUninstallNg(const QString& jhMode, bool& getNg, QString& errMsg) {
     errMsg.clear();
     getNg = false;
-    try {
-        TUninstallReg entry;
-        GetUninstallRegData(jhMode, entry);
-        if (!platform::registryCreateKey(platform::RegistryView::Bits32, entry.openKey)) {
-            errMsg = QStringLiteral("32bitアンインストーラーレジストリオープン失敗(チェック)");
-            return false;
-        }
-        const QStringList wanted = entryValues(entry);
-        for (int i = 0; i < 3; ++i) {
-            const QString value =
-                platform::registryReadString(platform::RegistryView::Bits32, entry.openKey,
-                                             QString::fromLatin1(uninstallValues[i]))
-                    .value_or(QString());
-            if (value != wanted.at(i))
-                getNg = true;
-        }
-        return true;
-    } catch (const std::exception& e) {
-        errMsg =
-            registryFailure(QStringLiteral("32bitアンインストーラーレジストリチェック失敗"), e);
-        return false;
-    }
+    return registryStep(
+        QStringLiteral("32bitアンインストーラーレジストリチェック失敗"), errMsg, [&] {
+            TUninstallReg entry;
+            GetUninstallRegData(jhMode, entry);
+            if (!platform::registryCreateKey(platform::RegistryView::Bits32, entry.openKey)) {
+                errMsg = QStringLiteral("32bitアンインストーラーレジストリオープン失敗(チェック)");
+                return false;
+            }
+            const QStringList wanted = entryValues(entry);
+            for (int i = 0; i < 3; ++i)
+                if (platform::registryReadString(platform::RegistryView::Bits32, entry.openKey,
+                                                 QString::fromLatin1(uninstallValues[i]))
+                        .value_or(QString()) != wanted.at(i))
+                    getNg = true;
+            return true;
+        });
 }
 
 bool TVersionCom::Regist32bitUninstallReg(const QString& jhMode, QString& errMsg) {
     errMsg.clear();
-    try {
-        TUninstallReg entry;
-        GetUninstallRegData(jhMode, entry);
-        if (!platform::registryCreateKey(platform::RegistryView::Bits32, entry.openKey)) {
-            errMsg = QStringLiteral("32bitアンインストーラーレジストリオープン失敗(登録)");
-            return false;
-        }
-        const QStringList values = entryValues(entry);
-        for (int i = 0; i < 3; ++i)
-            if (!platform::registryWriteString(platform::RegistryView::Bits32, entry.openKey,
-                                               QString::fromLatin1(uninstallValues[i]),
-                                               values.at(i)))
-                throw osError(QStringLiteral("レジストリに書き込めません。(%1)")
-                                  .arg(QString::fromLatin1(uninstallValues[i])));
-        return true;
-    } catch (const std::exception& e) {
-        errMsg =
-            registryFailure(QStringLiteral("アンインストーラーの登録が不完全に終了しました。"), e);
-        return false;
-    }
+    return registryStep(
+        QStringLiteral("アンインストーラーの登録が不完全に終了しました。"), errMsg, [&] {
+            TUninstallReg entry;
+            GetUninstallRegData(jhMode, entry);
+            if (!platform::registryCreateKey(platform::RegistryView::Bits32, entry.openKey)) {
+                errMsg = QStringLiteral("32bitアンインストーラーレジストリオープン失敗(登録)");
+                return false;
+            }
+            const QStringList values = entryValues(entry);
+            for (int i = 0; i < 3; ++i)
+                if (!platform::registryWriteString(platform::RegistryView::Bits32, entry.openKey,
+                                                   QString::fromLatin1(uninstallValues[i]),
+                                                   values.at(i)))
+                    throw osError(QStringLiteral("レジストリに書き込めません。(%1)")
+                                      .arg(QString::fromLatin1(uninstallValues[i])));
+            return true;
+        });
 }
 
 bool TVersionCom::CheckSetUninstallReg(const QString& jhMode, QString& errMsg) {
