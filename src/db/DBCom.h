@@ -8,6 +8,7 @@
 #include <functional>
 
 class TDBConnection;
+struct TResSearch;
 
 // One insured-person row. Dates are null for none.
 struct THihoData {
@@ -229,6 +230,12 @@ public:
     void Seljyusin2Kar(TDBQuery& qry, const QString& sKarute);
     void GetInsuJuOption(TDBQuery& qry, const QString& kanaName, const QDateTime& birthDate);
     bool IsAddrdtDup(int adRecNo, const QString& adZip, const QString& adAddr);
+
+    // Online qualification history.
+    bool AddInsuhistory(TResSearch& resSearch, QString& errMsg);
+    void GetInsuhistory(const QString& medicalInstitutionCode, const QString& startTime,
+                        const QString& endTime, TResSearch& resSearch);
+    void GetInsuhistoryMedicalInstitutionCodeList(QStringList& getList);
 
 private:
     QString CreateJoinHoken(const QString& leftCodeItem, const QString& rightTableName) const;
