@@ -71,12 +71,29 @@ void check(QSqlQuery& q, bool ok) {
         throw databaseError(dbErrorText(q.lastError()));
 }
 
+struct CloseOnExit {
+    TDBQuery& q;
+    ~CloseOnExit() { q.close(); }
+};
+
+void prepare(TDBQuery& qry, const QString& sql) {
+    qry.filtered = false;
+    qry.close();
+    qry.clearSql();
+    qry.addSql(sql);
+}
+
 } // namespace
 
 bool TFTDBCom::AddInsuhistory(TResSearch& resSearch, QString& errMsg) {
     errMsg.clear();
     OnshiQry.close();
     const QList<Entry>& entries = resSearch.ResultList;
+    if (entries.isEmpty())
+        return true;
+    TDBConnection* con = OnshiQry.connection();
+    if (!con)
+        throw databaseError(QStringLiteral("接続が設定されていません"));
     // Values go through the parameters as arrays, one element per entry of the batch.
     QList<TDBParam> params{TDBParam(QStringLiteral("MedicalInstitutionCode"))};
     for (const auto& column : entryColumns())
@@ -91,9 +108,6 @@ bool TFTDBCom::AddInsuhistory(TResSearch& resSearch, QString& errMsg) {
             for (qsizetype c = 0; c < entryColumns().size(); ++c)
                 SetParamStrOrNoData(params[c + 1], entry.*entryColumns()[c].second, i);
         }
-        TDBConnection* con = OnshiQry.connection();
-        if (!con)
-            throw databaseError(QStringLiteral("接続が設定されていません"));
         con->ensureOpen();
         QSqlQuery q(con->qtDatabase());
         check(q, q.prepare(insertText(rows)));
@@ -112,21 +126,16 @@ bool TFTDBCom::AddInsuhistory(TResSearch& resSearch, QString& errMsg) {
 
 void TFTDBCom::GetInsuhistory(const QString& medicalInstitutionCode, const QString& startTime,
                               const QString& endTime, TResSearch& resSearch) {
-    OnshiQry.filtered = false;
-    OnshiQry.close();
-    OnshiQry.clearSql();
-    OnshiQry.addSql(QStringLiteral("SELECT * FROM insuhistory ") +
-                    QStringLiteral("  WHERE (MedicalInstitutionCode = :MedicalInstitutionCode) AND "
-                                   "(ProcessExecutionTime BETWEEN :ProcessExecutionTimeS AND "
-                                   ":ProcessExecutionTimeE) ") +
-                    QStringLiteral("  ORDER BY ProcessExecutionTime DESC, Name, Birthdate"));
+    prepare(OnshiQry,
+            QStringLiteral("SELECT * FROM insuhistory ") +
+                QStringLiteral("  WHERE (MedicalInstitutionCode = :MedicalInstitutionCode) AND "
+                               "(ProcessExecutionTime BETWEEN :ProcessExecutionTimeS AND "
+                               ":ProcessExecutionTimeE) ") +
+                QStringLiteral("  ORDER BY ProcessExecutionTime DESC, Name, Birthdate"));
     OnshiQry.paramByName(QStringLiteral("MedicalInstitutionCode")).setValue(medicalInstitutionCode);
     OnshiQry.paramByName(QStringLiteral("ProcessExecutionTimeS")).setValue(startTime);
     OnshiQry.paramByName(QStringLiteral("ProcessExecutionTimeE")).setValue(endTime);
-    struct Close {
-        TDBQuery& q;
-        ~Close() { q.close(); }
-    } guard{OnshiQry};
+    CloseOnExit guard{OnshiQry};
     OnshiQry.open();
     resSearch.MessageHeader.MedicalInstitutionCode = medicalInstitutionCode;
     resSearch.ResultList.clear();
@@ -139,15 +148,9 @@ void TFTDBCom::GetInsuhistory(const QString& medicalInstitutionCode, const QStri
 }
 
 void TFTDBCom::GetInsuhistoryMedicalInstitutionCodeList(QStringList& getList) {
-    OnshiQry.filtered = false;
-    OnshiQry.close();
-    OnshiQry.clearSql();
-    OnshiQry.addSql(QStringLiteral("SELECT DISTINCT(MedicalInstitutionCode) FROM insuhistory ") +
-                    QStringLiteral("  ORDER BY MedicalInstitutionCode"));
-    struct Close {
-        TDBQuery& q;
-        ~Close() { q.close(); }
-    } guard{OnshiQry};
+    prepare(OnshiQry, QStringLiteral("SELECT DISTINCT(MedicalInstitutionCode) FROM insuhistory ") +
+                          QStringLiteral("  ORDER BY MedicalInstitutionCode"));
+    CloseOnExit guard{OnshiQry};
     OnshiQry.open();
     getList.clear();
     for (OnshiQry.first(); !OnshiQry.eof(); OnshiQry.next())
