@@ -1,0 +1,158 @@
+// The online qualification history of TFTDBCom.
+
+#include "DBCom.h"
+#include "DBConnection.h"
+#include "DBFuncCommon.h"
+#include "OnlineQualification.h"
+#include "SmkException.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+using Entry = TResultOfQualificationConfirmation;
+
+// The columns after MedicalInstitutionCode, in the order of the statement.
+const QList<QPair<const char*, QString Entry::*>>& entryColumns() {
+    static const QList<QPair<const char*, QString Entry::*>> columns = {
+        {"ProcessExecutionTime", &Entry::ProcessExecutionTime},
+        {"QualificationConfirmationLoginId", &Entry::QualificationConfirmationLoginId},
+        {"QualificationConfirmationDate", &Entry::QualificationConfirmationDate},
+        {"QualificationValidity", &Entry::QualificationValidity},
+        {"InsuredCardClassification", &Entry::InsuredCardClassification},
+        {"InsurerNumber", &Entry::InsurerNumber},
+        {"InsuredCardSymbol", &Entry::InsuredCardSymbol},
+        {"InsuredIdentificationNumber", &Entry::InsuredIdentificationNumber},
+        {"InsuredBranchNumber", &Entry::InsuredBranchNumber},
+        {"PersonalFamilyClassification", &Entry::PersonalFamilyClassification},
+        {"InsuredName", &Entry::InsuredName},
+        {"Name", &Entry::Name},
+        {"NameOfOther", &Entry::NameOfOther},
+        {"NameKana", &Entry::NameKana},
+        {"NameOfOtherKana", &Entry::NameOfOtherKana},
+        {"Sex1", &Entry::Sex1},
+        {"Sex2", &Entry::Sex2},
+        {"Birthdate", &Entry::Birthdate},
+        {"Address", &Entry::Address},
+        {"PostNumber", &Entry::PostNumber},
+        {"QualificationDate", &Entry::QualificationDate},
+        {"InsuredCertificateIssuanceDate", &Entry::InsuredCertificateIssuanceDate},
+        {"InsuredCardValidDate", &Entry::InsuredCardValidDate},
+        {"InsuredCardExpirationDate", &Entry::InsuredCardExpirationDate},
+        {"InsuredPartialContributionRatio", &Entry::InsuredPartialContributionRatio},
+        {"PreschoolClassification", &Entry::PreschoolClassification},
+        {"InsurerName", &Entry::InsurerName},
+        {"ElderlyRecipientCertificateDate", &Entry::ElderlyRecipientCertificateDate},
+        {"ElderlyRecipientValidStartDate", &Entry::ElderlyRecipientValidStartDate},
+        {"ElderlyRecipientValidEndDate", &Entry::ElderlyRecipientValidEndDate},
+        {"ElderlyRecipientContributionRatio", &Entry::ElderlyRecipientContributionRatio},
+        {"ReferenceNumber", &Entry::ReferenceNumber},
+        {"PublicExpenseFlg", &Entry::PublicExpenseFlg}};
+    return columns;
+}
+
+constexpr int BATCH_ROWS = 1000;
+
+// One multi-row INSERT IGNORE for `rows` entries: a round trip per batch, not per row.
+QString insertText(int rows) {
+    QStringList lines{QStringLiteral("INSERT IGNORE INTO insuhistory ( "),
+                      QStringLiteral("MedicalInstitutionCode")};
+    for (const auto& column : entryColumns())
+        lines << QStringLiteral(", ") + QString::fromLatin1(column.first);
+    const QString row =
+        u'(' + QStringList(entryColumns().size() + 1, QStringLiteral("?")).join(u',') + u')';
+    lines << QStringLiteral(") VALUES ") + QStringList(rows, row).join(u',');
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void check(QSqlQuery& q, bool ok) {
+    if (!ok)
+        throw databaseError(dbErrorText(q.lastError()));
+}
+
+struct CloseOnExit {
+    TDBQuery& q;
+    ~CloseOnExit() { q.close(); }
+};
+
+void prepare(TDBQuery& qry, const QString& sql) {
+    qry.filtered = false;
+    qry.close();
+    qry.clearSql();
+    qry.addSql(sql);
+}
+
+} // namespace
+
+bool TFTDBCom::AddInsuhistory(TResSearch& resSearch, QString& errMsg) {
+    errMsg.clear();
+    OnshiQry.close();
+    const QList<Entry>& entries = resSearch.ResultList;
+    if (entries.isEmpty())
+        return true;
+    TDBConnection* con = OnshiQry.connection();
+    if (!con)
+        throw databaseError(QStringLiteral("接続が設定されていません"));
+    // Values go through the parameters as arrays, one element per entry of the batch.
+    QList<TDBParam> params{TDBParam(QStringLiteral("MedicalInstitutionCode"))};
+    for (const auto& column : entryColumns())
+        params << TDBParam(QString::fromLatin1(column.first));
+    for (qsizetype start = 0; start < entries.size(); start += BATCH_ROWS) {
+        const int rows = static_cast<int>(std::min<qsizetype>(BATCH_ROWS, entries.size() - start));
+        for (TDBParam& param : params)
+            param.setArraySize(rows);
+        for (int i = 0; i < rows; ++i) {
+            const Entry& entry = entries[start + i];
+            SetParamStrOrNoData(params[0], resSearch.MessageHeader.MedicalInstitutionCode, i);
+            for (qsizetype c = 0; c < entryColumns().size(); ++c)
+                SetParamStrOrNoData(params[c + 1], entry.*entryColumns()[c].second, i);
+        }
+        con->ensureOpen();
+        QSqlQuery q(con->qtDatabase());
+        check(q, q.prepare(insertText(rows)));
+        for (int i = 0; i < rows; ++i) {
+            for (const TDBParam& param : params) {
+                // A null QString would bind as NULL: an empty text is kept as one.
+                const QVariant value = param.valueAt(i);
+                q.addBindValue(value.isNull() ? QVariant(QMetaType(QMetaType::QString))
+                                              : QVariant(QStringLiteral("") + value.toString()));
+            }
+        }
+        check(q, q.exec());
+    }
+    return true;
+}
+
+void TFTDBCom::GetInsuhistory(const QString& medicalInstitutionCode, const QString& startTime,
+                              const QString& endTime, TResSearch& resSearch) {
+    prepare(OnshiQry,
+            QStringLiteral("SELECT * FROM insuhistory ") +
+                QStringLiteral("  WHERE (MedicalInstitutionCode = :MedicalInstitutionCode) AND "
+                               "(ProcessExecutionTime BETWEEN :ProcessExecutionTimeS AND "
+                               ":ProcessExecutionTimeE) ") +
+                QStringLiteral("  ORDER BY ProcessExecutionTime DESC, Name, Birthdate"));
+    OnshiQry.paramByName(QStringLiteral("MedicalInstitutionCode")).setValue(medicalInstitutionCode);
+    OnshiQry.paramByName(QStringLiteral("ProcessExecutionTimeS")).setValue(startTime);
+    OnshiQry.paramByName(QStringLiteral("ProcessExecutionTimeE")).setValue(endTime);
+    CloseOnExit guard{OnshiQry};
+    OnshiQry.open();
+    resSearch.MessageHeader.MedicalInstitutionCode = medicalInstitutionCode;
+    resSearch.ResultList.clear();
+    for (OnshiQry.first(); !OnshiQry.eof(); OnshiQry.next()) {
+        Entry entry;
+        for (const auto& [name, member] : entryColumns())
+            entry.*member = GetFieldStrOrNoData(OnshiQry.fieldByName(QString::fromLatin1(name)));
+        resSearch.ResultList << entry;
+    }
+}
+
+void TFTDBCom::GetInsuhistoryMedicalInstitutionCodeList(QStringList& getList) {
+    prepare(OnshiQry, QStringLiteral("SELECT DISTINCT(MedicalInstitutionCode) FROM insuhistory ") +
+                          QStringLiteral("  ORDER BY MedicalInstitutionCode"));
+    CloseOnExit guard{OnshiQry};
+    OnshiQry.open();
+    getList.clear();
+    for (OnshiQry.first(); !OnshiQry.eof(); OnshiQry.next())
+        getList << OnshiQry.fields(0).asString();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "DBCom.h"
+#include "DBWorld.h"
+
+#include <gtest/gtest.h>
+
+// The practice tables, fresh and empty, in a database of their own ("smk_practice") on the main
+// and the online qualification connections; the era list read from "jdata".
+class PracticeTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // Runs statements without parameters on the main connection.
+    void exec(const QString& sql);
+    // The values of column `name` ("NULL" for NULL) in the rows of a query prepared by `prepare`,
+    // opened on FMainCon.
+    QStringList column(const std::function<void(TDBQuery&)>& prepare, const QString& name);
+    // The first column of the rows of `sql`.
+    QStringList column(const QString& sql);
+
+    DBWorld world;
+    TDBConnection& main = FTDBConnect->FMainCon;
+};
+
+QDateTime day(int y, int m, int d);
+inline QString u8(const char* text) {
+    return QString::fromUtf8(text);
+}
+inline QStringList u8list(std::initializer_list<const char*> texts) {
+    QStringList list;
+    for (const char* t : texts)
+        list << QString::fromUtf8(t);
+    return list;
+}
+
+// Patients, insured persons, JYUSIN2 rows and insurers that the patient and insured-person tests
+// share: chart 00001 with two history rows (ended 2020-03-31 and 2021-06-30) and its insured
+// person 00001 with the same history; 00002 with an insured person without a mark; 00003 and
+// 00004 whose insured-person code 00099 has no row.
+extern const char* const SEED_PEOPLE;
