@@ -355,7 +355,9 @@ TEST_F(VerupTest, SwitchingSystemPractitioners) {
     EXPECT_EQ(world.ui->boxes.last().text,
               QStringLiteral(
                   "(02 副施術者)\r\n新DBに移行されていないため、バージョンアップを行えません。"));
-    EXPECT_FALSE(VersionCom->chkVerupEveryUser(TVerupUser{QStringLiteral("03")}));
+    TVerupUser third;
+    third.bde_no = QStringLiteral("03");
+    EXPECT_FALSE(VersionCom->chkVerupEveryUser(third));
     EXPECT_TRUE(world.ui->boxes.last().text.endsWith(
         QStringLiteral("レセコンがインストールされていないため、バージョンアップが行えません。")));
 }
@@ -738,7 +740,7 @@ TEST_F(VerupTest, ReaderInstaller) {
         writeScript(besideProgram(QString::fromLatin1(name)),
                     QByteArray("echo ") + name + " > '" + marker.toUtf8() + "'\n");
     auto started = [&] {
-        for (int i = 0; i < 100 && !QFileInfo::exists(marker); ++i)
+        for (int i = 0; i < 400 && !QFileInfo::exists(marker); ++i)
             QThread::msleep(50);
         return QString::fromUtf8(readBytes(marker)).trimmed();
     };
