@@ -738,7 +738,9 @@ TEST_F(VerupTest, ReaderInstaller) {
     const QString marker = world.root() + QStringLiteral("/started");
     for (const char* name : {"AdbeRdr920_ja_JP.exe", "AdbeRdr11001_ja_JP.exe"})
         writeScript(besideProgram(QString::fromLatin1(name)),
-                    QByteArray("echo ") + name + " > '" + marker.toUtf8() + "'\n");
+                    // Written whole in one step, so the test never reads it half written.
+                    QByteArray("echo ") + name + " > '" + marker.toUtf8() + ".part' && mv '" +
+                        marker.toUtf8() + ".part' '" + marker.toUtf8() + "'\n");
     auto started = [&] {
         for (int i = 0; i < 400 && !QFileInfo::exists(marker); ++i)
             QThread::msleep(50);
