@@ -290,6 +290,42 @@ TEST_F(DMUploadTest, UnversionedFileForcesAFreshSetInfo) {
     EXPECT_EQ(status(), QByteArray());
 }
 
+TEST_F(DMUploadTest, MemberFolderLeftAddedByAKilledRunIsFetchedAfresh) {
+    listedJudoMember();
+    ASSERT_EQ(svnTool({QStringLiteral("checkout"), QStringLiteral("--depth"),
+                       QStringLiteral("immediates"), repositoryRoot() + QStringLiteral("setInfo"),
+                       setInfo()}),
+              0);
+    const QString folder = setInfo() + QStringLiteral("/SetKoa/") + name("13");
+    writeBytes(folder + u'/' + name("13") + QStringLiteral(".ini"),
+               "[SMK]\r\nosver=Windows10未満,6.1.7601\r\n");
+    ASSERT_EQ(svnTool({QStringLiteral("add"), folder}), 0);
+
+    ASSERT_TRUE(upload()) << errMsg.toStdString();
+    EXPECT_TRUE(logged(
+        QStringLiteral("[INFO]  フォルダ・ファイルに不整合があるため、フォルダを削除します。(%1)")
+            .arg(program + QStringLiteral("/setInfo"))));
+    EXPECT_EQ(member("SetKoa", "13"), kWindows10);
+    EXPECT_EQ(status(), QByteArray());
+}
+
+TEST_F(DMUploadTest, PracticeApplicationUseWritesItsOwnSectionAndNoLog) {
+    listedJudoMember();
+    SvnSetCallerMode(true);
+    TSvnPrm prm;
+    prm.svnExePath = program + QStringLiteral("/subversion\\svn.exe");
+    prm.svnServer = svnTEST;
+    prm.svnWorkDirRoot = program + u'/';
+    VersionCom->InitModuleVerup();
+    const bool ok = FDMUpload->UploadKaiinDataSmk(prm);
+    SvnSetCallerMode(false);
+
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(member("SetKoa", "13"), QByteArray("[REVEZOR]\r\nosver=Windows10,10.0.19045\r\n"));
+    EXPECT_EQ(loggedCount(QStringLiteral("施術者情報")), 0);
+    EXPECT_EQ(loggedCount(QStringLiteral("Kaiinフォルダ")), 0);
+}
+
 TEST_F(DMUploadTest, OnlyTheAddOfANewMemberIsRetriedAfterARejectedCommit) {
     listedJudoMember();
     const QString flag = qEnvironmentVariable("SMK_TEST_SVN_REJECT_FLAG");
