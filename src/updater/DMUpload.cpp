@@ -44,6 +44,11 @@ void logInfo(const QString& text) {
     SvnLog(clInfo, {text});
 }
 
+// Reported as an error, but the upload goes on with a fresh working copy.
+void logUnversioned() {
+    SvnLog(clError, {QStringLiteral("SVN管理外のフォルダ・ファイルがローカルに存在します。")});
+}
+
 void logUserData(const QString& discipline, const TUserTblData& data) {
     logInfo(QStringLiteral("【施術者情報】") + discipline);
     logInfo(QStringLiteral("【施術者情報】会員番号：") + data.kacd);
@@ -65,6 +70,7 @@ void TFDMUpload::EndModule() {
     FProcessedKaiinDic.reset();
 }
 
+// An error that ends the upload; the last one is the caller's message.
 void TFDMUpload::logError(const QString& text) {
     FLastError = text;
     SvnLog(clError, {text});
@@ -230,7 +236,7 @@ bool TFDMUpload::CheckNeedUpload(const TSvnPrm& svnParam, const QString& setInfo
     if (!SvnHasUnversioned(svnParam, setInfoPath, unversioned))
         return false;
     if (unversioned) {
-        logError(QStringLiteral("SVN管理外のフォルダ・ファイルがローカルに存在します。"));
+        logUnversioned();
         logInfo(QStringLiteral("フォルダ・ファイルに不整合があるため、フォルダを削除します。(%1)")
                     .arg(setInfoPath));
         if (!DirectoryDelete(setInfoPath)) {
@@ -279,7 +285,7 @@ bool TFDMUpload::PrepareSetInfo(const TSvnPrm& svnParam, const QString& setInfoP
         if (!SvnHasUnversioned(svnParam, setInfoPath, unversioned))
             return false;
         if (unversioned) {
-            logError(QStringLiteral("SVN管理外のフォルダ・ファイルがローカルに存在します。"));
+            logUnversioned();
             inconsistent = true;
         }
     }

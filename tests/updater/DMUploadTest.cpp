@@ -326,6 +326,22 @@ TEST_F(DMUploadTest, PracticeApplicationUseWritesItsOwnSectionAndNoLog) {
     EXPECT_EQ(loggedCount(QStringLiteral("Kaiinフォルダ")), 0);
 }
 
+TEST_F(DMUploadTest, FailedCheckoutOfAFreshSetInfoFailsTheUpload) {
+    listedJudoMember();
+    ASSERT_TRUE(upload()) << errMsg.toStdString();
+    writeBytes(setInfo() + QStringLiteral("/stray.txt"), "left behind\n");
+    // A client that cannot check out, and does everything else.
+    const QString client = program + QStringLiteral("/subversion/svn.exe");
+    QFile::remove(client);
+    writeScript(client, "[ \"$1\" = co ] && exit 1\nexec /usr/bin/svn \"$@\"\n");
+
+    EXPECT_FALSE(upload());
+    EXPECT_TRUE(logged(QStringLiteral("[INFO]  1 co ") + program + QStringLiteral("/setInfo")));
+    // The unversioned file was reported, but it is not why the upload failed.
+    EXPECT_EQ(errMsg, QStringLiteral("データ設定に失敗しました。"));
+    EXPECT_FALSE(QFileInfo::exists(setInfo()));
+}
+
 TEST_F(DMUploadTest, OnlyTheAddOfANewMemberIsRetriedAfterARejectedCommit) {
     listedJudoMember();
     const QString flag = qEnvironmentVariable("SMK_TEST_SVN_REJECT_FLAG");
