@@ -326,6 +326,24 @@ TEST_F(DMUploadTest, PracticeApplicationUseWritesItsOwnSectionAndNoLog) {
     EXPECT_EQ(loggedCount(QStringLiteral("Kaiinフォルダ")), 0);
 }
 
+TEST_F(DMUploadTest, WorkingCopyLeftLockedByAKilledRunIsCleanedUp) {
+    listedJudoMember();
+    ASSERT_TRUE(upload()) << errMsg.toStdString();
+    // The lock a client holds while it works, left behind as when it is killed.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"),
+                                {setInfo() + QStringLiteral("/.svn/wc.db"),
+                                 QStringLiteral("INSERT INTO WC_LOCK (wc_id, local_dir_relpath, "
+                                                "locked_levels) VALUES (1, '', -1)")}),
+              0);
+    qputenv("SMK_OS_VERSION", "10.0.22631");
+
+    ASSERT_TRUE(upload()) << errMsg.toStdString();
+    EXPECT_TRUE(
+        logged(QStringLiteral("[INFO]  0 cleanup ") + program + QStringLiteral("/setInfo")));
+    EXPECT_EQ(member("SetKoa", "13"), kWindows11);
+    EXPECT_EQ(status(), QByteArray());
+}
+
 TEST_F(DMUploadTest, FailedCheckoutOfAFreshSetInfoFailsTheUpload) {
     listedJudoMember();
     ASSERT_TRUE(upload()) << errMsg.toStdString();
