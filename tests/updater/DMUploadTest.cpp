@@ -111,7 +111,7 @@ protected:
                    "");
     }
 
-    // A judo-therapy member of the cooperative, listed in its member list: "13_<sjcd>_01234".
+    // A judo-therapy member of the cooperative: "13_<sjcd>_01234".
     void judoMember(const QString& kacd = QStringLiteral("131234")) const {
         exec(QStringLiteral("INSERT INTO jdata.user1 (US_REC_NO, US_NAME, US_KACD, US_SJCODE) "
                             "VALUES (1, '会員', '%1', '%2')")
@@ -123,9 +123,10 @@ protected:
                             "VALUES (1, '会員', '%1', '%2')")
                  .arg(kacd, sjcd));
     }
-    void memberLists(const QByteArray& koa, const QByteArray& miz = "") const {
+    // The cooperative's member list; the partner's is empty.
+    void memberLists(const QByteArray& koa) const {
         writeBytes(program + QStringLiteral("/data/listKoa.csv"), koa);
-        writeBytes(program + QStringLiteral("/data/listMiz.csv"), miz);
+        writeBytes(program + QStringLiteral("/data/listMiz.csv"), "");
     }
     void listedJudoMember() const {
         judoMember();
