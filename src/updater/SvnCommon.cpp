@@ -132,6 +132,10 @@ void SvnSetCallerMode(bool practiceApplication) {
     state().practiceApplication = practiceApplication;
 }
 
+bool SvnGetCallerMode() {
+    return state().practiceApplication;
+}
+
 QStringList SvnCommandArguments(TSvnSvr server, const QStringList& subcommand,
                                 const QStringList& operands) {
     return subcommand +

@@ -32,6 +32,7 @@ QString SvnGetUserName(TSvnSvr server);
 QString SvnGetPassword(TSvnSvr server);
 // True while a practice application uses the module: SvnLog then writes nothing.
 void SvnSetCallerMode(bool practiceApplication);
+bool SvnGetCallerMode();
 
 bool SvnIsRegistered(const TSvnPrm& prm, const QString& url, bool& registered);
 bool SvnHasUnversioned(const TSvnPrm& prm, const QString& path, bool& unversioned);
