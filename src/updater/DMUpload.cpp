@@ -369,7 +369,13 @@ bool TFDMUpload::WriteAndCommitKaiinInfo(const TSvnPrm& svnParam, const TKaiinUp
     }
     if (file.readString(section, key, QString()) == current)
         return true;
-    return write() && SvnCommit(svnParam, paths.kaiinFile.localPath, QString());
+    if (!write())
+        return false;
+    if (SvnCommit(svnParam, paths.kaiinFile.localPath, QString()))
+        return true;
+    // Back to what the repository holds, so that the next run still sees the change to make.
+    SvnRevertRecursive(svnParam, paths.kaiinFile.localPath);
+    return false;
 }
 
 bool TFDMUpload::ResetKaiinLocal(const TSvnPrm& svnParam, const QString& setInfoPath,

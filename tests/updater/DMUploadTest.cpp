@@ -380,6 +380,9 @@ TEST_F(DMUploadTest, OnlyTheAddOfANewMemberIsRetriedAfterARejectedCommit) {
     EXPECT_EQ(loggedCount(QStringLiteral("リトライ")), 1);
     EXPECT_TRUE(logged(QStringLiteral("[ERROR]  データ設定に失敗しました。")));
     EXPECT_EQ(member("SetKoa", "13"), kWindows10);
+    // The refused change is not lost: the next run still sees it and brings it in.
+    ASSERT_TRUE(upload()) << errMsg.toStdString();
+    EXPECT_EQ(member("SetKoa", "13"), kWindows11);
 }
 
 TEST_F(DMUploadTest, RefusingOrUnreachableRepositoryFailsTheUpload) {
