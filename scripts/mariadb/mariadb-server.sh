@@ -178,11 +178,19 @@ app_on_port() {
         -e 'SELECT @@pid_file') == "$pidfile" ]]
 }
 
+# Whether our background child $1 still runs. Right after the fork it is not mariadbd yet, so
+# is_ours would call a slow start a dead one; an unreaped child's pid cannot be reused.
+still_running() {
+    local state
+    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
+    [[ -n $state && $state != Z ]]
+}
+
 # Waits up to 30 s for the check $1 to pass; gives up when the server exits.
 wait_until_up() {
     local deadline=$((SECONDS + 30))
     while ((SECONDS < deadline)); do
-        if ! is_ours "$server_pid"; then
+        if ! still_running "$server_pid"; then
             show_logs
             die "mariadbd exited during start-up"
         fi
