@@ -1,10 +1,16 @@
 #include "KoaUpdateFunc.h"
 
+#include "AppInfo.h"
+#include "DBFuncCommon.h"
+#include "DBModules.h"
+#include "DMDate.h"
 #include "DMUpload.h"
 #include "DrivePath.h"
 #include "KOACommon.h"
+#include "KOAUpdateMain.h"
 #include "SvnCommon.h"
 #include "UiServices.h"
+#include "VersionUpCom.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -132,4 +138,45 @@ void RestartLauncher(int resultCode) {
         KOACopyFile(KOAPathJoin(bin, QString::fromLatin1(name)),
                     KOAPathJoin(home, QString::fromLatin1(name)));
     KOAShellExecute(KOAPathJoin(home, QStringLiteral("KOASMK.exe")), QString::number(resultCode));
+}
+
+int KOAUpdateProgram(const QStringList& arguments) {
+    if (!KOAIsFirstInstance(QStringLiteral("KOAUpdate"), QString()))
+        return 0;
+    KOALogInit(llInfo);
+    QString commandLine = platform::applicationFilePath() + u' ';
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        commandLine += arguments[i] + u' ';
+    KOALog(llInfo, {QStringLiteral("KOAUpdate開始"), commandLine});
+
+    if (!IsDBConverted(QStringLiteral("jdata"))) {
+        uiServices().messageBox(UiServices::Box::Error,
+                                QStringLiteral("新DBに移行する必要があります。"));
+        KOALog(llInfo, {QStringLiteral("KOAUpdate終了"), QStringLiteral("新DB未移行")});
+        return 0;
+    }
+
+    auto form = std::make_unique<TKOAUpdateForm>();
+    form->show();
+    CreateDBModules();
+    TFDMDate::LoadNengoListAtStart();
+    CreateVersionCom();
+    VersionCom->InitModuleVerup();
+    CreateDMUpload();
+    uiServices().processEvents();
+
+    const TUpdateRun run = ExecUpdate(arguments);
+
+    uiServices().processEvents();
+    KOALog(llInfo, {QStringLiteral("KOAUpdate終了"), run.resultCode});
+    if (run.restartLauncher)
+        RestartLauncher(run.resultCode);
+
+    uiServices().processEvents();
+    form.reset();
+    VersionCom->EndModuleVerup();
+    FreeVersionCom();
+    FreeDMUpload();
+    FreeDBModules();
+    return run.resultCode;
 }

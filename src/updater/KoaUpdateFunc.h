@@ -16,6 +16,11 @@ struct TUpdateRun {
     bool restartLauncher = true; // cleared by "/n"
 };
 
+// The updater from its start to its end: single instance, log, migration check, progress window,
+// the run, the launcher's restart, release. The result code, which is the exit code; 0 when
+// another updater runs or the database has not been migrated.
+int KOAUpdateProgram(const QStringList& arguments);
+
 // Runs the updater's work with the program's `arguments` (the first is the program itself). The
 // database modules, the version-up engine and the upload module exist.
 TUpdateRun ExecUpdate(const QStringList& arguments);

@@ -1,6 +1,7 @@
 #include "FakeUiServices.h"
 #include "KOACommon.h"
 #include "KOAUpdateMain.h"
+#include "KoaUpdateFunc.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -468,4 +469,21 @@ TEST(UpdaterWindow, FixedTextMarqueeBarNoCloseAndTheAboutBoxOnAClick) {
     EXPECT_TRUE(world.logLines(QStringLiteral("KOAUpdate"))
                     .last()
                     .endsWith(QStringLiteral("[INFO]  【操作】メイン画面-バージョン情報表示")));
+}
+
+TEST(UpdaterStart, UnmigratedDatabaseStopsTheRunWithTheBoxAndALogLine) {
+    TestWorld world(QStringLiteral("KOAUpdate"));
+    ScopedFakeUi ui;
+    EXPECT_EQ(KOAUpdateProgram({world.programPath(), QStringLiteral("/f")}), 0);
+    ASSERT_EQ(ui->boxes.size(), 1);
+    EXPECT_EQ(ui->boxes[0].kind, UiServices::Box::Error);
+    EXPECT_EQ(ui->boxes[0].text, QStringLiteral("新DBに移行する必要があります。"));
+    const QStringList lines = world.logLines(QStringLiteral("KOAUpdate"));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("[INFO]  KOAUpdate開始 ") + world.programPath() +
+                                  QStringLiteral(" /f ")));
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("[INFO]  KOAUpdate終了 新DB未移行")));
+    // No window, no working copy, no launcher.
+    EXPECT_EQ(QDir(world.home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("log")});
 }
