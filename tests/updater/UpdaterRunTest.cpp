@@ -414,6 +414,51 @@ TEST_F(UpdaterRunTest, FolderPathTakenByAFileGetsTheThreeCommandsNotACheckout) {
     EXPECT_EQ(code, lastFailure);
 }
 
+TEST_F(UpdaterRunTest, LastFailingCommandGivesTheResultAndEveryCommandStillRuns) {
+    const struct {
+        const char* failures; // shell case branches: "<subcommand>:<folder>) exit <code>;;"
+        int code;
+    } cases[] = {
+        {"cleanup:bin) exit 3;;", 3},
+        {"cleanup:bin) exit 3;; update:data) exit 5;;", 5},
+        {"update:bin) exit 5;; revert:data) exit 1;;", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failures);
+        Workstation ws;
+        QDir().mkpath(ws.home(QStringLiteral("bin")));
+        QDir().mkpath(ws.home(QStringLiteral("data")));
+        writeScript(ws.home(QStringLiteral("KOASMK.exe")), kLauncherScript);
+        // A client that records its arguments and its standard input, and fails as told.
+        const QString svn = ws.home(QStringLiteral("subversion/svn.exe"));
+        QFile::remove(svn);
+        writeScript(svn, "echo \"$*\" >> \"$SMK_HOME/svn-calls.txt\"\n"
+                         "read -r input; echo \"$input\" >> \"$SMK_HOME/svn-input.txt\"\n"
+                         "for a; do last=$a; done\n"
+                         "case \"$1:${last##*/}\" in " +
+                             QByteArray(c.failures) + " esac\nexit 0\n");
+
+        EXPECT_EQ(ws.run({}), c.code);
+        EXPECT_EQ(ws.launcherRuns(1), QStringList{QString::number(c.code)});
+        const QString options = QStringLiteral(" --username koamurakai --password-from-stdin "
+                                               "--no-auth-cache --non-interactive --config-dir ") +
+                                ws.configDir + QStringLiteral(" -q ");
+        QStringList expected;
+        for (const char* folder : {"bin", "data"}) {
+            const QString f = ws.home(QString::fromLatin1(folder));
+            expected << QStringLiteral("cleanup") + options + f
+                     << QStringLiteral("revert --depth immediates") + options + f
+                     << QStringLiteral("update") + options + f;
+        }
+        EXPECT_EQ(QString::fromUtf8(readBytes(ws.home(QStringLiteral("svn-calls.txt"))))
+                      .split(u'\n', Qt::SkipEmptyParts),
+                  expected);
+        EXPECT_EQ(readBytes(ws.home(QStringLiteral("svn-input.txt"))),
+                  QByteArray("qt318m\n").repeated(6));
+        EXPECT_EQ(ws.logTexts().last(), QStringLiteral("KOAUpdate終了 %1").arg(c.code));
+    }
+}
+
 TEST_F(UpdaterRunTest, SecondUpdaterEndsAtOnceWithoutTouchingTheWorkingCopies) {
     ASSERT_EQ(w.run({QStringLiteral("/n")}), 0);
     writeBytes(w.home(QStringLiteral("data/JHVer.ini")), "changed here\r\n");
