@@ -459,6 +459,30 @@ TEST_F(UpdaterRunTest, LastFailingCommandGivesTheResultAndEveryCommandStillRuns)
     }
 }
 
+TEST_F(UpdaterRunTest, LauncherFileInUseStaysWholeAndTheLauncherStartsAllTheSame) {
+    const QByteArray running = "#!/bin/sh\n# the running launcher\n" + kLauncherScript;
+    writeBytes(w.home(QStringLiteral("KOASMK.exe")), running);
+    QFile::setPermissions(w.home(QStringLiteral("KOASMK.exe")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Held open for reading only: a file open for writing could not be started at all.
+    QProcess holder;
+    holder.start(QStringLiteral("sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("exec 9<\"$0\" && flock -x 9 && echo locked && exec sleep 60"),
+                  w.home(QStringLiteral("KOASMK.exe"))});
+    ASSERT_TRUE(holder.waitForReadyRead(20000));
+
+    EXPECT_EQ(w.run({}), 0);
+    EXPECT_EQ(w.launcherRuns(1), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("KOASMK.exe"))), running);
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("libmysql.dll"))),
+              repositoryFile(QStringLiteral("bin/libmysql.dll")));
+    EXPECT_EQ(QDir(w.home()).entryList({QStringLiteral("*.smkcopy-*")}, QDir::AllEntries),
+              QStringList());
+    holder.kill();
+    holder.waitForFinished();
+}
+
 TEST_F(UpdaterRunTest, SecondUpdaterEndsAtOnceWithoutTouchingTheWorkingCopies) {
     ASSERT_EQ(w.run({QStringLiteral("/n")}), 0);
     writeBytes(w.home(QStringLiteral("data/JHVer.ini")), "changed here\r\n");
