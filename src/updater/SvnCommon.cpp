@@ -144,7 +144,19 @@ QStringList SvnCommandArguments(TSvnSvr server, const QStringList& subcommand,
            commonOptions() + operands;
 }
 
-int SvnExecute(const TSvnPrm& prm, const QStringList& arguments) {
+int SvnExecute(const TSvnPrm& prm, const QStringList& arguments, QString* errorOutput) {
+    if (errorOutput) {
+        errorOutput->clear();
+        const QTemporaryDir folder(
+            KOAPathJoin(platform::tempFolder(), QStringLiteral("svnXXXXXX")));
+        // Without a private folder the command still runs, only its messages are lost.
+        if (folder.isValid()) {
+            const QString errorFile = folder.filePath(QStringLiteral("stdErr.txt"));
+            const int code = runClient(prm, arguments, passwordInput(prm.svnServer), {}, errorFile);
+            *errorOutput = fileLines(errorFile).join(u'\n').trimmed();
+            return code;
+        }
+    }
     return runClient(prm, arguments, passwordInput(prm.svnServer));
 }
 

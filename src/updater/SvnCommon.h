@@ -58,5 +58,6 @@ QStringList SvnCommandArguments(TSvnSvr server, const QStringList& subcommand,
                                 const QStringList& operands);
 // Runs the client with `arguments` from SvnCommandArguments, the password of `prm`'s server on its
 // standard input. Exit code of the client; -1 when it cannot be started, 999 on an unexpected
-// error.
-int SvnExecute(const TSvnPrm& prm, const QStringList& arguments);
+// error. `errorOutput`, when given, receives what the client wrote to its error output (empty
+// when that could not be kept).
+int SvnExecute(const TSvnPrm& prm, const QStringList& arguments, QString* errorOutput = nullptr);

@@ -1,0 +1,182 @@
+#include "KoaUpdateFunc.h"
+
+#include "AppInfo.h"
+#include "DBFuncCommon.h"
+#include "DBModules.h"
+#include "DMDate.h"
+#include "DMUpload.h"
+#include "DrivePath.h"
+#include "KOACommon.h"
+#include "KOAUpdateMain.h"
+#include "SvnCommon.h"
+#include "UiServices.h"
+#include "VersionUpCom.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+struct CommandResult {
+    int code;
+    QString errorOutput;
+};
+
+CommandResult runFolderCommand(const QString& svnPath, const QStringList& subcommand,
+                               const QStringList& operands) {
+    TSvnPrm prm;
+    prm.svnExePath = svnPath;
+    prm.svnServer = svnPRO;
+    CommandResult result;
+    result.code = SvnExecute(prm, SvnCommandArguments(prm.svnServer, subcommand, operands),
+                             &result.errorOutput);
+    return result;
+}
+
+// The client's own words name the cause of a failure (server down, refused account, ...).
+void logCause(const CommandResult& result) {
+    if (result.code != 0 && !result.errorOutput.isEmpty())
+        KOALog(llError, {result.code, QString(result.errorOutput).replace(u'\n', u' ')});
+}
+
+} // namespace
+
+int UpdateWorkingCopy(const QString& svnPath, const QString& rootUrl, const QString& folder) {
+    const QString nativeFolder = platform::mapPath(folder);
+    int lastFailure = 0;
+    if (QFileInfo::exists(nativeFolder)) {
+        // The suffix "\*.*" stands for every item directly inside the folder: a revert one level
+        // deep.
+        const struct {
+            const char* stem;
+            QStringList subcommand;
+            const char* suffix;
+        } commands[] = {
+            {"cleanup", {QStringLiteral("cleanup")}, ""},
+            {"revert",
+             {QStringLiteral("revert"), QStringLiteral("--depth"), QStringLiteral("immediates")},
+             "\\*.*"},
+            {"update", {QStringLiteral("update")}, ""},
+        };
+        for (const auto& command : commands) {
+            uiServices().processEvents();
+            const CommandResult result =
+                runFolderCommand(svnPath, command.subcommand, {QStringLiteral("-q"), nativeFolder});
+            KOALog(llInfo, {result.code, svnPath + u' ' + QString::fromLatin1(command.stem), folder,
+                            QString::fromLatin1(command.suffix)});
+            logCause(result);
+            if (result.code != 0)
+                lastFailure = result.code;
+        }
+    } else {
+        const QString url = rootUrl + QFileInfo(nativeFolder).fileName();
+        const CommandResult result = runFolderCommand(svnPath, {QStringLiteral("co")},
+                                                      {QStringLiteral("-q"), url, nativeFolder});
+        KOALog(llInfo, {result.code, "co", folder});
+        logCause(result);
+        lastFailure = result.code;
+    }
+    return lastFailure;
+}
+
+bool ExecKaiinUpload() {
+    try {
+        SvnSetCallerMode(false);
+        QString errMsg;
+        return FDMUpload->UploadKaiinInfo(errMsg);
+    } catch (const std::exception& e) {
+        // The launcher reads a failed upload from the result code.
+        KOALogException(llError, QStringLiteral("except@ExecKaiinUpload"), e);
+        return false;
+    }
+}
+
+TUpdateRun ExecUpdate(const QStringList& arguments) {
+    TUpdateRun run;
+    const QString rootUrl = KOAGetConfigValue(QStringLiteral("config"), QStringLiteral("url"),
+                                              QString::fromLatin1(KOA_DEFAULT_REPOSITORY_URL));
+    SvnSetRepositoryRoots(rootUrl, QString::fromLatin1(KOA_TEST_REPOSITORY_URL));
+
+    // Without internet the switches are not read: the launcher comes back even after "/n".
+    if (!KOAIsInternet()) {
+        run.resultCode = 100;
+        return run;
+    }
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == u"/f")
+            run.forcedRun = true;
+        else if (arguments[i] == u"/n")
+            run.restartLauncher = false;
+    }
+    uiServices().processEvents();
+
+    const QString home = KOAGetHomeDirectory();
+    const QString svnPath =
+        KOAPathJoin(KOAPathJoin(home, QStringLiteral("subversion")), QStringLiteral("svn.exe"));
+    QStringList folders{QStringLiteral("bin"), QStringLiteral("data")};
+    if (run.forcedRun) {
+        QThread::msleep(500);
+        folders << QStringLiteral("VQR_JH_M");
+    }
+    for (const QString& name : folders) {
+        uiServices().processEvents();
+        const int code = UpdateWorkingCopy(svnPath, rootUrl, KOAPathJoin(home, name));
+        if (code != 0)
+            run.resultCode = code;
+    }
+
+    if (run.resultCode == 0 && !run.forcedRun && !ExecKaiinUpload())
+        run.resultCode = 101;
+    return run;
+}
+
+void RestartLauncher(int resultCode) {
+    const QString home = KOAGetHomeDirectory();
+    const QString bin = KOAPathJoin(home, QStringLiteral("bin"));
+    // The copy helper writes beside the target and renames: a failed copy leaves the old file.
+    for (const char* name : {"KOASMK.exe", "libmysql.dll"})
+        KOACopyFile(KOAPathJoin(bin, QString::fromLatin1(name)),
+                    KOAPathJoin(home, QString::fromLatin1(name)));
+    KOAShellExecute(KOAPathJoin(home, QStringLiteral("KOASMK.exe")), QString::number(resultCode));
+}
+
+int KOAUpdateProgram(const QStringList& arguments) {
+    if (!KOAIsFirstInstance(QStringLiteral("KOAUpdate"), QString()))
+        return 0;
+    KOALogInit(llInfo);
+    QString commandLine = platform::applicationFilePath() + u' ';
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        commandLine += arguments[i] + u' ';
+    KOALog(llInfo, {QStringLiteral("KOAUpdate開始"), commandLine});
+
+    if (!IsDBConverted(QStringLiteral("jdata"))) {
+        uiServices().messageBox(UiServices::Box::Error,
+                                QStringLiteral("新DBに移行する必要があります。"));
+        KOALog(llInfo, {QStringLiteral("KOAUpdate終了"), QStringLiteral("新DB未移行")});
+        return 0;
+    }
+
+    auto form = std::make_unique<TKOAUpdateForm>();
+    form->show();
+    CreateDBModules();
+    TFDMDate::LoadNengoListAtStart();
+    CreateVersionCom();
+    VersionCom->InitModuleVerup();
+    CreateDMUpload();
+    uiServices().processEvents();
+
+    const TUpdateRun run = ExecUpdate(arguments);
+
+    uiServices().processEvents();
+    KOALog(llInfo, {QStringLiteral("KOAUpdate終了"), run.resultCode});
+    if (run.restartLauncher)
+        RestartLauncher(run.resultCode);
+
+    uiServices().processEvents();
+    form.reset();
+    VersionCom->EndModuleVerup();
+    FreeVersionCom();
+    FreeDMUpload();
+    FreeDBModules();
+    return run.resultCode;
+}

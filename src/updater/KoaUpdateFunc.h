@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The updater's run between its start-up and its end: the internet check, the switches, the
+// working copies below the home folder and the member-data upload.
+
+// Root of the product's test repository; a configured root other than the production one makes
+// the member-data upload go there.
+inline constexpr char KOA_TEST_REPOSITORY_URL[] = "https://update-test.soramek.jp/repos/smk/";
+
+struct TUpdateRun {
+    int resultCode = 0;          // 0, 100, 101, -1, 999 or the code of the last failing command
+    bool forcedRun = false;      // "/f"
+    bool restartLauncher = true; // cleared by "/n"
+};
+
+// The updater from its start to its end: single instance, log, migration check, progress window,
+// the run, the launcher's restart, release. The result code, which is the exit code; 0 when
+// another updater runs or the database has not been migrated.
+int KOAUpdateProgram(const QStringList& arguments);
+
+// Runs the updater's work with the program's `arguments` (the first is the program itself). The
+// database modules, the version-up engine and the upload module exist.
+TUpdateRun ExecUpdate(const QStringList& arguments);
+
+// Brings the working copy `folder` up to date, or checks it out from `rootUrl` followed by the
+// folder's name when nothing is there. 0 when every command succeeded, else the code of the last
+// that failed.
+int UpdateWorkingCopy(const QString& svnPath, const QString& rootUrl, const QString& folder);
+
+// The member-data upload of every practitioner; false when it failed.
+bool ExecKaiinUpload();
+
+// Copies the launcher's files from "bin" into the home folder and starts the launcher with
+// `resultCode` as its only parameter.
+void RestartLauncher(int resultCode);

@@ -1,0 +1,558 @@
+#include "FakeUiServices.h"
+#include "KOACommon.h"
+#include "KOAUpdateMain.h"
+#include "KoaUpdateFunc.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTcpServer>
+#include <QThread>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the stand-in launcher does: one line per start with its arguments.
+const QByteArray kLauncherScript = "echo \"$*\" >> \"$SMK_HOME/launcher-runs.txt\"\n";
+
+QString repositoryRoot() {
+    return qEnvironmentVariable("SMK_TEST_SVN_ROOT");
+}
+
+QString uniqueText() {
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QThread::msleep(50);
+    return done();
+}
+
+struct Run {
+    int code = -1;
+    QByteArray output;
+};
+
+Run runProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {},
+               const QString& folder = {}) {
+    QProcess p;
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
+    p.start(program, arguments);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    Run run;
+    run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.output = p.readAllStandardOutput();
+    return run;
+}
+
+// The repository as svnlook reads it from its files, at `revision` (empty: the youngest).
+QByteArray repositoryFile(const QString& path, const QString& revision = {}) {
+    QStringList arguments{QStringLiteral("cat")};
+    if (!revision.isEmpty())
+        arguments << QStringLiteral("-r") << revision;
+    const Run run =
+        runProgram(QStringLiteral("svnlook"),
+                   arguments << qEnvironmentVariable("SMK_TEST_SVN_REPOSITORY") << path);
+    return run.code == 0 ? run.output : QByteArray();
+}
+
+QStringList repositoryFiles(const QString& folder, const QString& revision) {
+    const Run run =
+        runProgram(QStringLiteral("svnlook"),
+                   {QStringLiteral("tree"), QStringLiteral("--full-paths"), QStringLiteral("-r"),
+                    revision, qEnvironmentVariable("SMK_TEST_SVN_REPOSITORY"), folder});
+    QStringList files;
+    for (const QString& line : QString::fromUtf8(run.output).split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.endsWith(u'/'))
+            files << line;
+    }
+    return files;
+}
+
+quint16 closedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+// One workstation: the claims system migrated, the test database server, the svn client below
+// the home folder trusting the test CA, the updater's settings pointing at the test servers.
+class Workstation {
+public:
+    Workstation() {
+        world.installServer(qEnvironmentVariable("SMK_TEST_MARIADB_DRIVE_ROOT"));
+        const QString system = world.drive() + QStringLiteral("/カナリエ/カナリエ会員総合システム");
+        writeBytes(system + QStringLiteral("/SJMAIN.exe"), "");
+        writeBytes(system + QStringLiteral("/DBJob/Keep/KoaEndConvjdata"), "");
+        QDir().mkpath(home(QStringLiteral("subversion")));
+        QFile::link(QStringLiteral("/usr/bin/svn"), home(QStringLiteral("subversion/svn.exe")));
+        configDir = world.root() + QStringLiteral("/svn-config");
+        writeBytes(configDir + QStringLiteral("/servers"),
+                   "[global]\nssl-authority-files = " + qgetenv("SMK_TEST_CA_FILE") + "\n");
+        KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("configdir"), configDir);
+        KOASetConfigValue(QStringLiteral("config"), QStringLiteral("url"), repositoryRoot());
+        KOASetConfigValue(QStringLiteral("config"), QStringLiteral("robots"),
+                          qEnvironmentVariable("SMK_TEST_HTTPS_BASE") +
+                              QStringLiteral("/robots.txt"));
+    }
+
+    QString home(const QString& relative = {}) const {
+        return relative.isEmpty() ? world.home() : world.home() + u'/' + relative;
+    }
+
+    QProcessEnvironment environment(bool internet = true) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SMK_HOME"), world.home());
+        env.insert(QStringLiteral("SMK_DRIVE_ROOT"), world.root() + QStringLiteral("/drives"));
+        env.insert(QStringLiteral("TEMP"), world.temp());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.root() + QStringLiteral("/run"));
+        env.insert(QStringLiteral("SMK_SERVICE_MANAGER"), QStringLiteral("supervised"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("SMK_CA_FILE"), qEnvironmentVariable("SMK_TEST_CA_FILE"));
+        env.insert(QStringLiteral("SMK_INTERNET_STATE"),
+                   internet ? QStringLiteral("1") : QStringLiteral("0"));
+        return env;
+    }
+
+    std::unique_ptr<QProcess> start(const QStringList& arguments, bool internet = true) const {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment(internet));
+        process->start(QStringLiteral(SMK_UPDATER), arguments);
+        process->waitForStarted();
+        return process;
+    }
+
+    // The updater's exit code, as the system sees it (a byte).
+    int run(const QStringList& arguments, bool internet = true) const {
+        auto process = start(arguments, internet);
+        process->waitForFinished(300000);
+        return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -999;
+    }
+
+    QStringList log() const { return world.logLines(QStringLiteral("KOAUpdate")); }
+
+    // The log lines after the time stamp and level.
+    QStringList logTexts() const {
+        QStringList texts;
+        for (const QString& line : log())
+            texts << line.mid(line.indexOf(u']') + 1).trimmed();
+        return texts;
+    }
+
+    // The launcher's starts so far, waiting a while for the one the updater made.
+    QStringList launcherRuns(int expected) const {
+        const QString file = home(QStringLiteral("launcher-runs.txt"));
+        waitFor([&] {
+            return QString::fromUtf8(readBytes(file)).split(u'\n', Qt::SkipEmptyParts).size() >=
+                   expected;
+        });
+        return QString::fromUtf8(readBytes(file)).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // svn run directly, as the test's own tool.
+    int svn(QStringList arguments, QByteArray* output = nullptr) const {
+        arguments << QStringLiteral("--config-dir") << configDir
+                  << QStringLiteral("--non-interactive") << QStringLiteral("--no-auth-cache")
+                  << QStringLiteral("--username") << QStringLiteral("koamurakai")
+                  << QStringLiteral("--password-from-stdin");
+        const Run run = runProgram(QStringLiteral("svn"), arguments, "qt318m\n");
+        if (output)
+            *output = run.output;
+        return run.code;
+    }
+
+    // Commits `content` as `file` of the repository folder `folder`; true when it went in.
+    bool commit(const QString& folder, const QString& file, const QByteArray& content,
+                bool executable = false) const {
+        const QString wc = world.root() + QStringLiteral("/commit-") + uniqueText();
+        if (svn({QStringLiteral("checkout"), repositoryRoot() + folder, wc}) != 0)
+            return false;
+        writeBytes(wc + u'/' + file, content);
+        if (executable && svn({QStringLiteral("propset"), QStringLiteral("svn:executable"),
+                               QStringLiteral("*"), wc + u'/' + file}) != 0)
+            return false;
+        return svn({QStringLiteral("commit"), QStringLiteral("-m"), QStringLiteral("newer"), wc}) ==
+               0;
+    }
+
+    // The working copy holds exactly the files of its revision, unchanged.
+    void expectCurrentCopyOf(const QString& folder) const {
+        SCOPED_TRACE(folder.toStdString());
+        const QString wc = home(folder);
+        ASSERT_TRUE(QFileInfo(wc + QStringLiteral("/.svn/wc.db")).isFile());
+        QByteArray revision, status;
+        ASSERT_EQ(svn({QStringLiteral("info"), QStringLiteral("--show-item"),
+                       QStringLiteral("revision"), wc},
+                      &revision),
+                  0);
+        ASSERT_EQ(svn({QStringLiteral("status"), wc}, &status), 0);
+        EXPECT_EQ(status, QByteArray());
+        const QString rev = QString::fromLatin1(revision.trimmed());
+        const QStringList files = repositoryFiles(folder, rev);
+        ASSERT_FALSE(files.isEmpty());
+        for (const QString& file : files)
+            EXPECT_EQ(readBytes(home(file)), repositoryFile(file, rev)) << file.toStdString();
+    }
+
+    TestWorld world{QStringLiteral("KOAUpdate")};
+    QString configDir;
+};
+
+class UpdaterRunTest : public ::testing::Test {
+protected:
+    // The repository's launcher is a stand-in that records how it was started.
+    static void SetUpTestSuite() {
+        Workstation w;
+        const QByteArray script = "#!/bin/sh\n" + kLauncherScript;
+        if (repositoryFile(QStringLiteral("bin/KOASMK.exe")) != script) {
+            ASSERT_TRUE(
+                w.commit(QStringLiteral("bin"), QStringLiteral("KOASMK.exe"), script, true));
+        }
+    }
+
+    void TearDown() override {
+        // The password reaches the client on its standard input only.
+        EXPECT_FALSE(readAnsiFile(w.home(QStringLiteral("log/KOAUpdate.log")))
+                         .contains(QStringLiteral("qt318m")));
+    }
+
+    Workstation w;
+};
+
+} // namespace
+
+TEST_F(UpdaterRunTest, FirstRunChecksOutThenALaterRunRevertsAndBringsTheNewRevision) {
+    ASSERT_EQ(w.run({}), 0);
+    w.expectCurrentCopyOf(QStringLiteral("bin"));
+    w.expectCurrentCopyOf(QStringLiteral("data"));
+    EXPECT_FALSE(QFileInfo::exists(w.home(QStringLiteral("VQR_JH_M"))));
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("KOASMK.exe"))),
+              readBytes(w.home(QStringLiteral("bin/KOASMK.exe"))));
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("libmysql.dll"))),
+              repositoryFile(QStringLiteral("bin/libmysql.dll")));
+    EXPECT_EQ(w.launcherRuns(1), QStringList{QStringLiteral("0")});
+    const QString home = w.home();
+    const QString program = QStringLiteral(SMK_UPDATER);
+    const QString start = QStringLiteral("KOAUpdate開始 ") + program;
+    EXPECT_EQ(w.logTexts().mid(2),
+              QStringList({start, QStringLiteral("0 co ") + home + QStringLiteral("/bin"),
+                           QStringLiteral("0 co ") + home + QStringLiteral("/data"),
+                           QStringLiteral("KOAUpdate終了 0")}));
+
+    // Local damage, and a newer revision in the repository.
+    writeBytes(w.home(QStringLiteral("data/JHVer.ini")), "changed here\r\n");
+    QFile::remove(w.home(QStringLiteral("data/read me.txt")));
+    writeBytes(w.home(QStringLiteral("data/stray.txt")), "not ours\n");
+    const QByteArray newer = "newer " + uniqueText().toLatin1() + "\n";
+    ASSERT_TRUE(w.commit(QStringLiteral("bin"), QStringLiteral("libmysql.dll"), newer));
+
+    const int before = w.log().size();
+    ASSERT_EQ(w.run({}), 0);
+    w.expectCurrentCopyOf(QStringLiteral("bin"));
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("bin/libmysql.dll"))), newer);
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("libmysql.dll"))), newer);
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("data/JHVer.ini"))),
+              repositoryFile(QStringLiteral("data/JHVer.ini")));
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("data/read me.txt"))),
+              repositoryFile(QStringLiteral("data/read me.txt")));
+    // Items that are not the repository's stay where they are.
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("data/stray.txt"))), "not ours\n");
+    EXPECT_EQ(w.launcherRuns(2), QStringList({QStringLiteral("0"), QStringLiteral("0")}));
+    const QString svn = home + QStringLiteral("/subversion/svn.exe");
+    QStringList expected{start};
+    for (const char* folder : {"/bin", "/data"}) {
+        const QString f = home + QString::fromLatin1(folder);
+        expected << QStringLiteral("0 ") + svn + QStringLiteral(" cleanup ") + f
+                 << QStringLiteral("0 ") + svn + QStringLiteral(" revert ") + f +
+                        QStringLiteral(" \\*.*")
+                 << QStringLiteral("0 ") + svn + QStringLiteral(" update ") + f;
+    }
+    expected << QStringLiteral("KOAUpdate終了 0");
+    EXPECT_EQ(w.logTexts().mid(before + 2), expected);
+}
+
+TEST_F(UpdaterRunTest, SwitchesInAnyOrderChooseTheFoldersAndTheRestart) {
+    const struct {
+        QStringList arguments;
+        bool forced;
+        bool restart;
+    } cases[] = {
+        {{QStringLiteral("/f"), QStringLiteral("/n")}, true, false},
+        {{QStringLiteral("/n"), QStringLiteral("/f")}, true, false},
+        {{QStringLiteral("/F"), QStringLiteral("/N"), QStringLiteral("other")}, false, true},
+        {{QStringLiteral("/f")}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        Workstation ws;
+        ASSERT_EQ(ws.run(c.arguments), 0);
+        ws.expectCurrentCopyOf(QStringLiteral("bin"));
+        ws.expectCurrentCopyOf(QStringLiteral("data"));
+        if (c.forced)
+            ws.expectCurrentCopyOf(QStringLiteral("VQR_JH_M"));
+        else
+            EXPECT_FALSE(QFileInfo::exists(ws.home(QStringLiteral("VQR_JH_M"))));
+        if (c.restart) {
+            EXPECT_EQ(ws.launcherRuns(1), QStringList{QStringLiteral("0")});
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(ws.home(QStringLiteral("KOASMK.exe"))));
+            EXPECT_FALSE(QFileInfo::exists(ws.home(QStringLiteral("libmysql.dll"))));
+        }
+        EXPECT_EQ(ws.logTexts().last(), QStringLiteral("KOAUpdate終了 0"));
+    }
+}
+
+TEST_F(UpdaterRunTest, WithoutInternetNothingIsTouchedAndTheLauncherComesBackWith100) {
+    writeScript(w.home(QStringLiteral("KOASMK.exe")), kLauncherScript);
+    EXPECT_EQ(w.run({QStringLiteral("/f"), QStringLiteral("/n")}, false), 100);
+    EXPECT_EQ(w.launcherRuns(1), QStringList{QStringLiteral("100")});
+    for (const char* folder : {"bin", "data", "VQR_JH_M"})
+        EXPECT_FALSE(QFileInfo::exists(w.home(QString::fromLatin1(folder)))) << folder;
+    EXPECT_EQ(w.logTexts().last(), QStringLiteral("KOAUpdate終了 100"));
+}
+
+TEST_F(UpdaterRunTest, RefusedOrUnreachableRepositoryGivesTheClientsCodeAndItsReason) {
+    const QString down = QStringLiteral("https://localhost:%1/repos/smk/").arg(closedPort());
+    const struct {
+        const char* cause;
+        QString url;
+        QString password;
+        bool client;
+        int code;         // the exit code as the system sees it
+        QString argument; // the launcher's
+        const char* reason;
+    } cases[] = {
+        {"wrong password", repositoryRoot(), QStringLiteral("wrong"), true, 1, QStringLiteral("1"),
+         "E215004"},
+        {"server down", down, QStringLiteral("qt318m"), true, 1, QStringLiteral("1"), "E170013"},
+        {"no client", repositoryRoot(), QStringLiteral("qt318m"), false, 255, QStringLiteral("-1"),
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        Workstation ws;
+        writeScript(ws.home(QStringLiteral("KOASMK.exe")), kLauncherScript);
+        KOASetConfigValue(QStringLiteral("config"), QStringLiteral("url"), c.url);
+        KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("password"), c.password);
+        if (!c.client)
+            QFile::remove(ws.home(QStringLiteral("subversion/svn.exe")));
+
+        EXPECT_EQ(ws.run({}), c.code);
+        EXPECT_EQ(ws.launcherRuns(1), QStringList{c.argument});
+        for (const char* folder : {"bin/.svn", "data/.svn"})
+            EXPECT_FALSE(QFileInfo::exists(ws.home(QString::fromLatin1(folder)))) << folder;
+        const QStringList texts = ws.logTexts();
+        const QString data = ws.home(QStringLiteral("data"));
+        const int at = texts.indexOf(c.argument + QStringLiteral(" co ") + data);
+        ASSERT_GE(at, 0) << texts.join(u'\n').toStdString();
+        if (c.reason) {
+            ASSERT_LT(at + 1, texts.size());
+            EXPECT_TRUE(texts[at + 1].startsWith(c.argument + QStringLiteral(" svn: ")));
+            EXPECT_TRUE(texts[at + 1].contains(QString::fromLatin1(c.reason)))
+                << texts[at + 1].toStdString();
+        }
+        EXPECT_EQ(texts.last(), QStringLiteral("KOAUpdate終了 ") + c.argument);
+    }
+}
+
+TEST_F(UpdaterRunTest, WorkingCopyLeftLockedByAKilledClientIsCleanedUpAndUpdated) {
+    ASSERT_EQ(w.run({QStringLiteral("/n")}), 0);
+    // The lock a client holds while it works, left behind as when it is killed.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"),
+                                {w.home(QStringLiteral("bin/.svn/wc.db")),
+                                 QStringLiteral("INSERT INTO WC_LOCK (wc_id, local_dir_relpath, "
+                                                "locked_levels) VALUES (1, '', -1)")}),
+              0);
+    ASSERT_NE(w.svn({QStringLiteral("update"), w.home(QStringLiteral("bin"))}), 0);
+    writeBytes(w.home(QStringLiteral("bin/libmysql.dll")), "half written");
+
+    EXPECT_EQ(w.run({QStringLiteral("/n")}), 0);
+    w.expectCurrentCopyOf(QStringLiteral("bin"));
+    EXPECT_EQ(w.logTexts().last(), QStringLiteral("KOAUpdate終了 0"));
+}
+
+TEST_F(UpdaterRunTest, FolderPathTakenByAFileGetsTheThreeCommandsNotACheckout) {
+    writeBytes(w.home(QStringLiteral("bin")), "a file\n");
+    const int code = w.run({QStringLiteral("/n")});
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("bin"))), "a file\n");
+    w.expectCurrentCopyOf(QStringLiteral("data"));
+
+    const QString bin = w.home(QStringLiteral("bin"));
+    const QString svn = w.home(QStringLiteral("subversion/svn.exe"));
+    int lastFailure = 0;
+    int commands = 0;
+    // "<code> <svn> cleanup <bin>", then revert (with its suffix) and update.
+    for (const QString& text : w.logTexts()) {
+        EXPECT_FALSE(text.endsWith(QStringLiteral(" co ") + bin)) << text.toStdString();
+        const QString command = text.section(u' ', 1);
+        if (command == svn + QStringLiteral(" cleanup ") + bin ||
+            command == svn + QStringLiteral(" revert ") + bin + QStringLiteral(" \\*.*") ||
+            command == svn + QStringLiteral(" update ") + bin) {
+            ++commands;
+            if (const int c = text.section(u' ', 0, 0).toInt())
+                lastFailure = c;
+        }
+    }
+    EXPECT_EQ(commands, 3);
+    EXPECT_NE(lastFailure, 0);
+    EXPECT_EQ(code, lastFailure);
+}
+
+TEST_F(UpdaterRunTest, LastFailingCommandGivesTheResultAndEveryCommandStillRuns) {
+    const struct {
+        const char* failures; // shell case branches: "<subcommand>:<folder>) exit <code>;;"
+        int code;
+    } cases[] = {
+        {"cleanup:bin) exit 3;;", 3},
+        {"cleanup:bin) exit 3;; update:data) exit 5;;", 5},
+        {"update:bin) exit 5;; revert:data) exit 1;;", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failures);
+        Workstation ws;
+        QDir().mkpath(ws.home(QStringLiteral("bin")));
+        QDir().mkpath(ws.home(QStringLiteral("data")));
+        writeScript(ws.home(QStringLiteral("KOASMK.exe")), kLauncherScript);
+        // A client that records its arguments and its standard input, and fails as told.
+        const QString svn = ws.home(QStringLiteral("subversion/svn.exe"));
+        QFile::remove(svn);
+        writeScript(svn, "echo \"$*\" >> \"$SMK_HOME/svn-calls.txt\"\n"
+                         "read -r input; echo \"$input\" >> \"$SMK_HOME/svn-input.txt\"\n"
+                         "for a; do last=$a; done\n"
+                         "case \"$1:${last##*/}\" in " +
+                             QByteArray(c.failures) + " esac\nexit 0\n");
+
+        EXPECT_EQ(ws.run({}), c.code);
+        EXPECT_EQ(ws.launcherRuns(1), QStringList{QString::number(c.code)});
+        const QString options = QStringLiteral(" --username koamurakai --password-from-stdin "
+                                               "--no-auth-cache --non-interactive --config-dir ") +
+                                ws.configDir + QStringLiteral(" -q ");
+        QStringList expected;
+        for (const char* folder : {"bin", "data"}) {
+            const QString f = ws.home(QString::fromLatin1(folder));
+            expected << QStringLiteral("cleanup") + options + f
+                     << QStringLiteral("revert --depth immediates") + options + f
+                     << QStringLiteral("update") + options + f;
+        }
+        EXPECT_EQ(QString::fromUtf8(readBytes(ws.home(QStringLiteral("svn-calls.txt"))))
+                      .split(u'\n', Qt::SkipEmptyParts),
+                  expected);
+        EXPECT_EQ(readBytes(ws.home(QStringLiteral("svn-input.txt"))),
+                  QByteArray("qt318m\n").repeated(6));
+        EXPECT_EQ(ws.logTexts().last(), QStringLiteral("KOAUpdate終了 %1").arg(c.code));
+    }
+}
+
+TEST_F(UpdaterRunTest, LauncherFileInUseStaysWholeAndTheLauncherStartsAllTheSame) {
+    const QByteArray running = "#!/bin/sh\n# the running launcher\n" + kLauncherScript;
+    writeBytes(w.home(QStringLiteral("KOASMK.exe")), running);
+    QFile::setPermissions(w.home(QStringLiteral("KOASMK.exe")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Held open for reading only: a file open for writing could not be started at all.
+    QProcess holder;
+    holder.start(QStringLiteral("sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("exec 9<\"$0\" && flock -x 9 && echo locked && exec sleep 60"),
+                  w.home(QStringLiteral("KOASMK.exe"))});
+    ASSERT_TRUE(holder.waitForReadyRead(20000));
+
+    EXPECT_EQ(w.run({}), 0);
+    EXPECT_EQ(w.launcherRuns(1), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("KOASMK.exe"))), running);
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("libmysql.dll"))),
+              repositoryFile(QStringLiteral("bin/libmysql.dll")));
+    EXPECT_EQ(QDir(w.home()).entryList({QStringLiteral("*.smkcopy-*")}, QDir::AllEntries),
+              QStringList());
+    holder.kill();
+    holder.waitForFinished();
+}
+
+TEST_F(UpdaterRunTest, SecondUpdaterEndsAtOnceWithoutTouchingTheWorkingCopies) {
+    ASSERT_EQ(w.run({QStringLiteral("/n")}), 0);
+    writeBytes(w.home(QStringLiteral("data/JHVer.ini")), "changed here\r\n");
+    // A client that waits for the test before it does its work.
+    const QString svn = w.home(QStringLiteral("subversion/svn.exe"));
+    QFile::remove(svn);
+    writeScript(svn, "touch \"$SMK_HOME/client-started\"\n"
+                     "while [ ! -e \"$SMK_HOME/release\" ]; do sleep 0.1; done\n"
+                     "exec /usr/bin/svn \"$@\"\n");
+    auto first = w.start({QStringLiteral("/n")});
+    ASSERT_TRUE(
+        waitFor([&] { return QFileInfo::exists(w.home(QStringLiteral("client-started"))); }));
+    const QStringList lines = w.log();
+
+    QFile::remove(w.home(QStringLiteral("client-started")));
+    EXPECT_EQ(w.run({QStringLiteral("/n")}), 0);
+    EXPECT_EQ(w.log(), lines);
+    EXPECT_FALSE(QFileInfo::exists(w.home(QStringLiteral("client-started"))));
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("data/JHVer.ini"))), "changed here\r\n");
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    writeBytes(w.home(QStringLiteral("release")), "");
+    ASSERT_TRUE(first->waitForFinished(120000));
+    EXPECT_EQ(first->exitCode(), 0);
+    w.expectCurrentCopyOf(QStringLiteral("data"));
+}
+
+TEST(UpdaterWindow, FixedTextMarqueeBarNoCloseAndTheAboutBoxOnAClick) {
+    TestWorld world(QStringLiteral("KOAUpdate"));
+    ScopedFakeUi ui;
+    KOALogInit(llInfo);
+    TKOAUpdateForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("SMKアップデート確認"));
+    EXPECT_EQ(form.size(), QSize(427, 87));
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form.KOAStatusLabel->text(), QStringLiteral("更新プログラムを確認しています・・・"));
+    EXPECT_EQ(form.KOAProgressBar->minimum(), 0);
+    EXPECT_EQ(form.KOAProgressBar->maximum(), 0);
+    form.show();
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+
+    const QPointF inside(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, inside, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, inside, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(form.KOAStatusLabel, &press);
+    QCoreApplication::sendEvent(form.KOAStatusLabel, &release);
+    ASSERT_EQ(ui->boxes.size(), 1);
+    EXPECT_EQ(ui->boxes[0].title, QStringLiteral("バージョン情報"));
+    EXPECT_TRUE(world.logLines(QStringLiteral("KOAUpdate"))
+                    .last()
+                    .endsWith(QStringLiteral("[INFO]  【操作】メイン画面-バージョン情報表示")));
+}
+
+TEST(UpdaterStart, UnmigratedDatabaseStopsTheRunWithTheBoxAndALogLine) {
+    TestWorld world(QStringLiteral("KOAUpdate"));
+    ScopedFakeUi ui;
+    EXPECT_EQ(KOAUpdateProgram({world.programPath(), QStringLiteral("/f")}), 0);
+    ASSERT_EQ(ui->boxes.size(), 1);
+    EXPECT_EQ(ui->boxes[0].kind, UiServices::Box::Error);
+    EXPECT_EQ(ui->boxes[0].text, QStringLiteral("新DBに移行する必要があります。"));
+    const QStringList lines = world.logLines(QStringLiteral("KOAUpdate"));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("[INFO]  KOAUpdate開始 ") + world.programPath() +
+                                  QStringLiteral(" /f ")));
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("[INFO]  KOAUpdate終了 新DB未移行")));
+    // No window, no working copy, no launcher.
+    EXPECT_EQ(QDir(world.home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("log")});
+}
