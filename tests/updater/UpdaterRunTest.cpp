@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +101,11 @@ public:
         const QString system = world.drive() + QStringLiteral("/カナリエ/カナリエ会員総合システム");
         writeBytes(system + QStringLiteral("/SJMAIN.exe"), "");
         writeBytes(system + QStringLiteral("/DBJob/Keep/KoaEndConvjdata"), "");
+        // The updater lives in the home folder, as on a workstation: the upload reads the data
+        // and the client beside the program. A hard link keeps the program's own path.
+        const QByteArray program = QFile::encodeName(home(QStringLiteral("KOAUpdate.exe")));
+        if (::link(SMK_UPDATER, program.constData()) != 0)
+            QFile::copy(QStringLiteral(SMK_UPDATER), home(QStringLiteral("KOAUpdate.exe")));
         QDir().mkpath(home(QStringLiteral("subversion")));
         QFile::link(QStringLiteral("/usr/bin/svn"), home(QStringLiteral("subversion/svn.exe")));
         configDir = world.root() + QStringLiteral("/svn-config");
@@ -133,7 +139,7 @@ public:
     std::unique_ptr<QProcess> start(const QStringList& arguments, bool internet = true) const {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment(internet));
-        process->start(QStringLiteral(SMK_UPDATER), arguments);
+        process->start(home(QStringLiteral("KOAUpdate.exe")), arguments);
         process->waitForStarted();
         return process;
     }
@@ -248,9 +254,15 @@ TEST_F(UpdaterRunTest, FirstRunChecksOutThenALaterRunRevertsAndBringsTheNewRevis
               repositoryFile(QStringLiteral("bin/libmysql.dll")));
     EXPECT_EQ(w.launcherRuns(1), QStringList{QStringLiteral("0")});
     const QString home = w.home();
-    const QString program = QStringLiteral(SMK_UPDATER);
+    const QString program = w.home(QStringLiteral("KOAUpdate.exe"));
     const QString start = QStringLiteral("KOAUpdate開始 ") + program;
-    EXPECT_EQ(w.logTexts().mid(2),
+    // The run's own lines; the member-data upload's facts ("【…】") are its tests' business.
+    auto runLines = [&](qsizetype from) {
+        QStringList lines = w.logTexts().mid(from);
+        lines.removeIf([](const QString& line) { return line.startsWith(u'【'); });
+        return lines;
+    };
+    EXPECT_EQ(runLines(2),
               QStringList({start, QStringLiteral("0 co ") + home + QStringLiteral("/bin"),
                            QStringLiteral("0 co ") + home + QStringLiteral("/data"),
                            QStringLiteral("KOAUpdate終了 0")}));
@@ -284,7 +296,7 @@ TEST_F(UpdaterRunTest, FirstRunChecksOutThenALaterRunRevertsAndBringsTheNewRevis
                  << QStringLiteral("0 ") + svn + QStringLiteral(" update ") + f;
     }
     expected << QStringLiteral("KOAUpdate終了 0");
-    EXPECT_EQ(w.logTexts().mid(before + 2), expected);
+    EXPECT_EQ(runLines(before + 2), expected);
 }
 
 TEST_F(UpdaterRunTest, SwitchesInAnyOrderChooseTheFoldersAndTheRestart) {

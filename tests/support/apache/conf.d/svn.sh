@@ -25,6 +25,9 @@ printf 'launcher 1\n' >"$tree/bin/KOASMK.exe"
 printf 'client library 1\n' >"$tree/bin/libmysql.dll"
 printf '[JHVer]\r\nSJMAIN=2.0.1.1\r\n' >"$tree/data/JHVer.ini"
 printf 'notes with a blank in the name\n' >"$tree/data/read me.txt"
+# The member lists are delivered with the data; nobody on the test workstation is listed.
+printf '#ken,clinic,practitioner\r\n' >"$tree/data/listKoa.csv"
+printf '#ken,clinic,practitioner\r\n' >"$tree/data/listMiz.csv"
 printf 'claims updater 1\n' >"$tree/VQR_JH_M/JHUPD.exe"
 printf '[SMK]\r\nosver=Windows10,10.0.19045\r\n' \
     >"$tree/setInfo/SetKoa/13_1234567_01/13_1234567_01.ini"
