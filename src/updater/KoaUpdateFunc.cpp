@@ -44,7 +44,12 @@ void logCause(const CommandResult& result) {
 int UpdateWorkingCopy(const QString& svnPath, const QString& rootUrl, const QString& folder) {
     const QString nativeFolder = platform::mapPath(folder);
     int lastFailure = 0;
-    if (QFileInfo::exists(nativeFolder)) {
+    // A folder without its administrative area (a checkout killed before it was written) is no
+    // working copy: clean-up, revert and update would fail on every run, so it is checked out
+    // again, taking over what lies there already.
+    const QFileInfo info(nativeFolder);
+    const bool orphan = info.isDir() && !QFileInfo::exists(nativeFolder + QStringLiteral("/.svn"));
+    if (info.exists() && !orphan) {
         // The suffix "\*.*" stands for every item directly inside the folder: a revert one level
         // deep.
         const struct {
@@ -70,11 +75,22 @@ int UpdateWorkingCopy(const QString& svnPath, const QString& rootUrl, const QStr
         }
     } else {
         const QString url = rootUrl + QFileInfo(nativeFolder).fileName();
-        const CommandResult result = runFolderCommand(svnPath, {QStringLiteral("co")},
-                                                      {QStringLiteral("-q"), url, nativeFolder});
+        QStringList operands{QStringLiteral("-q"), url, nativeFolder};
+        if (orphan)
+            operands.prepend(QStringLiteral("--force"));
+        const CommandResult result = runFolderCommand(svnPath, {QStringLiteral("co")}, operands);
         KOALog(llInfo, {result.code, "co", folder});
         logCause(result);
         lastFailure = result.code;
+        if (orphan && result.code == 0) {
+            // What lay there already may be half written: the repository's files win.
+            const CommandResult revert =
+                runFolderCommand(svnPath, {QStringLiteral("revert"), QStringLiteral("-R")},
+                                 {QStringLiteral("-q"), nativeFolder});
+            KOALog(llInfo, {revert.code, svnPath + QStringLiteral(" revert -R"), folder});
+            logCause(revert);
+            lastFailure = revert.code;
+        }
     }
     return lastFailure;
 }

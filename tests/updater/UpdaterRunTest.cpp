@@ -399,6 +399,17 @@ TEST_F(UpdaterRunTest, WorkingCopyLeftLockedByAKilledClientIsCleanedUpAndUpdated
     EXPECT_EQ(w.logTexts().last(), QStringLiteral("KOAUpdate終了 0"));
 }
 
+TEST_F(UpdaterRunTest, FolderLeftWithoutItsWorkingCopyByAKilledCheckoutIsCheckedOutAgain) {
+    // A checkout killed before it wrote its administrative area leaves a plain folder.
+    writeBytes(w.home(QStringLiteral("data/JHVer.ini")), "half written");
+    writeBytes(w.home(QStringLiteral("data/stray.txt")), "not ours\n");
+    EXPECT_EQ(w.run({QStringLiteral("/n")}), 0);
+    // Items that are not the repository's stay where they are.
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("data/stray.txt"))), "not ours\n");
+    QFile::remove(w.home(QStringLiteral("data/stray.txt")));
+    w.expectCurrentCopyOf(QStringLiteral("data"));
+}
+
 TEST_F(UpdaterRunTest, FolderPathTakenByAFileGetsTheThreeCommandsNotACheckout) {
     writeBytes(w.home(QStringLiteral("bin")), "a file\n");
     const int code = w.run({QStringLiteral("/n")});
@@ -438,8 +449,8 @@ TEST_F(UpdaterRunTest, LastFailingCommandGivesTheResultAndEveryCommandStillRuns)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failures);
         Workstation ws;
-        QDir().mkpath(ws.home(QStringLiteral("bin")));
-        QDir().mkpath(ws.home(QStringLiteral("data")));
+        QDir().mkpath(ws.home(QStringLiteral("bin/.svn")));
+        QDir().mkpath(ws.home(QStringLiteral("data/.svn")));
         writeScript(ws.home(QStringLiteral("KOASMK.exe")), kLauncherScript);
         // A client that records its arguments and its standard input, and fails as told.
         const QString svn = ws.home(QStringLiteral("subversion/svn.exe"));
