@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lays out the demo home and drives below <folder>: configuration, data files in CP932, the
 # claims system's place on drive C (installed and migrated), and a local MariaDB server with the
-# sample databases, installed once and left stopped for the launcher to start as its service.
+# sample databases and the practice tables, installed once and left stopped for the launcher to
+# start as its service.
 set -euo pipefail
 [[ $# -eq 1 ]] || { echo "usage: $0 <folder>" >&2; exit 2; }
 demo=$1
@@ -18,8 +19,19 @@ to_cp932 "$here/demo/news.csv" "$home/data/お知らせ.csv"
 : > "$system/SJMAIN.exe"
 : > "$system/DBJob/Keep/KoaEndConvjdata"
 
-if [[ ! -d "$c/Program Files/MariaDB 10.4/data/mysql" ]]; then
+# A server laid out before the practice tables existed is laid out afresh.
+if [[ ! -f "$c/Program Files/MariaDB 10.4/data/jdata/jyusin.frm" ]]; then
     port=${SMK_DEMO_DB_PORT:-13406}
-    bash "$here/mariadb/mariadb-server.sh" start "$demo" "$port"
-    bash "$here/mariadb/mariadb-server.sh" stop "$demo" "$port"
+    server=$here/mariadb/mariadb-server.sh
+    bash "$server" start "$demo" "$port"
+    # Each practitioner's database gets the practice tables, empty.
+    for db in jdata jdata02; do
+        if ! mariadb --defaults-extra-file="$demo/app.cnf" --protocol=tcp "$db" \
+            <"$here/../tests/support/practice_schema.sql"; then
+            bash "$server" stop "$demo" "$port"
+            echo "make-demo-home: loading the practice tables into $db failed" >&2
+            exit 1
+        fi
+    done
+    bash "$server" stop "$demo" "$port"
 fi

@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ccache pkg-config
     qt6-base-dev libqt6sql6-mysql
     libcurl4-openssl-dev
-    libgtest-dev libgmock-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
     apache2 openssl libapache2-mod-svn subversion sqlite3
     mariadb-server mariadb-client
     util-linux
