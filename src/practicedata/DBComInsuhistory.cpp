@@ -98,6 +98,10 @@ bool TFTDBCom::AddInsuhistory(TResSearch& resSearch, QString& errMsg) {
     QList<TDBParam> params{TDBParam(QStringLiteral("MedicalInstitutionCode"))};
     for (const auto& column : entryColumns())
         params << TDBParam(QString::fromLatin1(column.first));
+    const QVariant nullText{QMetaType(QMetaType::QString)};
+    const QVariant emptyText(QStringLiteral(""));
+    QSqlQuery q;
+    int preparedRows = -1;
     for (qsizetype start = 0; start < entries.size(); start += BATCH_ROWS) {
         const int rows = static_cast<int>(std::min<qsizetype>(BATCH_ROWS, entries.size() - start));
         for (TDBParam& param : params)
@@ -109,14 +113,21 @@ bool TFTDBCom::AddInsuhistory(TResSearch& resSearch, QString& errMsg) {
                 SetParamStrOrNoData(params[c + 1], entry.*entryColumns()[c].second, i);
         }
         con->ensureOpen();
-        QSqlQuery q(con->qtDatabase());
-        check(q, q.prepare(insertText(rows)));
+        // Full batches share one prepared statement; only a shorter last one needs its own.
+        if (rows != preparedRows) {
+            q = QSqlQuery(con->qtDatabase());
+            check(q, q.prepare(insertText(rows)));
+            preparedRows = rows;
+        }
+        int position = 0;
         for (int i = 0; i < rows; ++i) {
             for (const TDBParam& param : params) {
-                // A null QString would bind as NULL: an empty text is kept as one.
                 const QVariant value = param.valueAt(i);
-                q.addBindValue(value.isNull() ? QVariant(QMetaType(QMetaType::QString))
-                                              : QVariant(QStringLiteral("") + value.toString()));
+                // NULL for an absent text; an empty text stays one (a null QString would bind as
+                // NULL).
+                q.bindValue(position++, value.isNull()              ? nullText
+                                        : value.toString().isNull() ? emptyText
+                                                                    : value);
             }
         }
         check(q, q.exec());
