@@ -64,41 +64,7 @@ long long scalar(TDBConnection& con, const QString& sql) {
 
 using Entry = TResultOfQualificationConfirmation;
 
-// The columns of insuhistory in statement order, and how an entry fills them.
-const QList<QPair<const char*, QString Entry::*>> ENTRY_COLUMNS = {
-    {"ProcessExecutionTime", &Entry::ProcessExecutionTime},
-    {"QualificationConfirmationLoginId", &Entry::QualificationConfirmationLoginId},
-    {"QualificationConfirmationDate", &Entry::QualificationConfirmationDate},
-    {"QualificationValidity", &Entry::QualificationValidity},
-    {"InsuredCardClassification", &Entry::InsuredCardClassification},
-    {"InsurerNumber", &Entry::InsurerNumber},
-    {"InsuredCardSymbol", &Entry::InsuredCardSymbol},
-    {"InsuredIdentificationNumber", &Entry::InsuredIdentificationNumber},
-    {"InsuredBranchNumber", &Entry::InsuredBranchNumber},
-    {"PersonalFamilyClassification", &Entry::PersonalFamilyClassification},
-    {"InsuredName", &Entry::InsuredName},
-    {"Name", &Entry::Name},
-    {"NameOfOther", &Entry::NameOfOther},
-    {"NameKana", &Entry::NameKana},
-    {"NameOfOtherKana", &Entry::NameOfOtherKana},
-    {"Sex1", &Entry::Sex1},
-    {"Sex2", &Entry::Sex2},
-    {"Birthdate", &Entry::Birthdate},
-    {"Address", &Entry::Address},
-    {"PostNumber", &Entry::PostNumber},
-    {"QualificationDate", &Entry::QualificationDate},
-    {"InsuredCertificateIssuanceDate", &Entry::InsuredCertificateIssuanceDate},
-    {"InsuredCardValidDate", &Entry::InsuredCardValidDate},
-    {"InsuredCardExpirationDate", &Entry::InsuredCardExpirationDate},
-    {"InsuredPartialContributionRatio", &Entry::InsuredPartialContributionRatio},
-    {"PreschoolClassification", &Entry::PreschoolClassification},
-    {"InsurerName", &Entry::InsurerName},
-    {"ElderlyRecipientCertificateDate", &Entry::ElderlyRecipientCertificateDate},
-    {"ElderlyRecipientValidStartDate", &Entry::ElderlyRecipientValidStartDate},
-    {"ElderlyRecipientValidEndDate", &Entry::ElderlyRecipientValidEndDate},
-    {"ElderlyRecipientContributionRatio", &Entry::ElderlyRecipientContributionRatio},
-    {"ReferenceNumber", &Entry::ReferenceNumber},
-    {"PublicExpenseFlg", &Entry::PublicExpenseFlg}};
+const auto& ENTRY_COLUMNS = InsuhistoryEntryColumns();
 
 // Every field set, so that no value becomes NULL and all three ways store the same rows.
 TResSearch historyEntries() {

@@ -13,8 +13,41 @@ namespace {
 
 using Entry = TResultOfQualificationConfirmation;
 
-// The columns after MedicalInstitutionCode, in the order of the statement.
-const QList<QPair<const char*, QString Entry::*>>& entryColumns() {
+constexpr int BATCH_ROWS = 1000;
+
+// One multi-row INSERT IGNORE for `rows` entries: a round trip per batch, not per row.
+QString insertText(int rows) {
+    QStringList lines{QStringLiteral("INSERT IGNORE INTO insuhistory ( "),
+                      QStringLiteral("MedicalInstitutionCode")};
+    for (const auto& column : InsuhistoryEntryColumns())
+        lines << QStringLiteral(", ") + QString::fromLatin1(column.first);
+    const QString row =
+        u'(' + QStringList(InsuhistoryEntryColumns().size() + 1, QStringLiteral("?")).join(u',') +
+        u')';
+    lines << QStringLiteral(") VALUES ") + QStringList(rows, row).join(u',');
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void check(QSqlQuery& q, bool ok) {
+    if (!ok)
+        throw databaseError(dbErrorText(q.lastError()));
+}
+
+struct CloseOnExit {
+    TDBQuery& q;
+    ~CloseOnExit() { q.close(); }
+};
+
+void prepare(TDBQuery& qry, const QString& sql) {
+    qry.filtered = false;
+    qry.close();
+    qry.clearSql();
+    qry.addSql(sql);
+}
+
+} // namespace
+
+const QList<QPair<const char*, QString Entry::*>>& InsuhistoryEntryColumns() {
     static const QList<QPair<const char*, QString Entry::*>> columns = {
         {"ProcessExecutionTime", &Entry::ProcessExecutionTime},
         {"QualificationConfirmationLoginId", &Entry::QualificationConfirmationLoginId},
@@ -52,39 +85,6 @@ const QList<QPair<const char*, QString Entry::*>>& entryColumns() {
     return columns;
 }
 
-constexpr int BATCH_ROWS = 1000;
-
-// One multi-row INSERT IGNORE for `rows` entries: a round trip per batch, not per row.
-QString insertText(int rows) {
-    QStringList lines{QStringLiteral("INSERT IGNORE INTO insuhistory ( "),
-                      QStringLiteral("MedicalInstitutionCode")};
-    for (const auto& column : entryColumns())
-        lines << QStringLiteral(", ") + QString::fromLatin1(column.first);
-    const QString row =
-        u'(' + QStringList(entryColumns().size() + 1, QStringLiteral("?")).join(u',') + u')';
-    lines << QStringLiteral(") VALUES ") + QStringList(rows, row).join(u',');
-    return lines.join(QStringLiteral("\r\n"));
-}
-
-void check(QSqlQuery& q, bool ok) {
-    if (!ok)
-        throw databaseError(dbErrorText(q.lastError()));
-}
-
-struct CloseOnExit {
-    TDBQuery& q;
-    ~CloseOnExit() { q.close(); }
-};
-
-void prepare(TDBQuery& qry, const QString& sql) {
-    qry.filtered = false;
-    qry.close();
-    qry.clearSql();
-    qry.addSql(sql);
-}
-
-} // namespace
-
 bool TFTDBCom::AddInsuhistory(TResSearch& resSearch, QString& errMsg) {
     errMsg.clear();
     OnshiQry.close();
@@ -96,7 +96,7 @@ bool TFTDBCom::AddInsuhistory(TResSearch& resSearch, QString& errMsg) {
         throw databaseError(QStringLiteral("接続が設定されていません"));
     // Values go through the parameters as arrays, one element per entry of the batch.
     QList<TDBParam> params{TDBParam(QStringLiteral("MedicalInstitutionCode"))};
-    for (const auto& column : entryColumns())
+    for (const auto& column : InsuhistoryEntryColumns())
         params << TDBParam(QString::fromLatin1(column.first));
     const QVariant nullText{QMetaType(QMetaType::QString)};
     const QVariant emptyText(QStringLiteral(""));
@@ -109,8 +109,8 @@ bool TFTDBCom::AddInsuhistory(TResSearch& resSearch, QString& errMsg) {
         for (int i = 0; i < rows; ++i) {
             const Entry& entry = entries[start + i];
             SetParamStrOrNoData(params[0], resSearch.MessageHeader.MedicalInstitutionCode, i);
-            for (qsizetype c = 0; c < entryColumns().size(); ++c)
-                SetParamStrOrNoData(params[c + 1], entry.*entryColumns()[c].second, i);
+            for (qsizetype c = 0; c < InsuhistoryEntryColumns().size(); ++c)
+                SetParamStrOrNoData(params[c + 1], entry.*InsuhistoryEntryColumns()[c].second, i);
         }
         con->ensureOpen();
         // Full batches share one prepared statement; only a shorter last one needs its own.
@@ -152,7 +152,7 @@ void TFTDBCom::GetInsuhistory(const QString& medicalInstitutionCode, const QStri
     resSearch.ResultList.clear();
     for (OnshiQry.first(); !OnshiQry.eof(); OnshiQry.next()) {
         Entry entry;
-        for (const auto& [name, member] : entryColumns())
+        for (const auto& [name, member] : InsuhistoryEntryColumns())
             entry.*member = GetFieldStrOrNoData(OnshiQry.fieldByName(QString::fromLatin1(name)));
         resSearch.ResultList << entry;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 // The search response of the online qualification confirmation, as far as the practice data keeps
@@ -27,3 +28,8 @@ struct TResSearch {
     TResSearchHeader MessageHeader;
     QList<TResultOfQualificationConfirmation> ResultList;
 };
+
+// The columns of "insuhistory" after MedicalInstitutionCode, in the order of its insert, and the
+// field of an entry that fills each.
+const QList<QPair<const char*, QString TResultOfQualificationConfirmation::*>>&
+InsuhistoryEntryColumns();
