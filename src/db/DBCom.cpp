@@ -13,17 +13,6 @@ TFTDBCom* FTDBCom = nullptr;
 
 namespace {
 
-// Closes the query, and unbinds it when asked, on every way out.
-struct CloseOnExit {
-    TDBQuery& q;
-    bool unbind = false;
-    ~CloseOnExit() {
-        q.close();
-        if (unbind)
-            q.setConnection(nullptr);
-    }
-};
-
 // A password as a literal, or, when it holds a backslash, which no literal carries the same under
 // every sql_mode, as its mysql_native_password hash.
 QString identifiedBy(const QString& password) {
@@ -163,16 +152,9 @@ QString TFTDBCom::SQLLoadInFile(const QString& dbName, const QString& filePath,
            QStringLiteral(" LINES TERMINATED BY X'0D0A';");
 }
 
-void TFTDBCom::setQuery(TDBQuery& qry, const QString& sql) {
-    qry.filtered = false;
-    qry.close();
-    qry.clearSql();
-    qry.addSql(sql);
-}
-
 void TFTDBCom::PrepareAppend(TDBQuery& qry, const QString& tableName) {
-    setQuery(qry, QStringLiteral("SELECT * FROM  ") + QuoteTableName(tableName) +
-                      QStringLiteral("  WHERE FALSE "));
+    PrepareQuery(qry, QStringLiteral("SELECT * FROM  ") + QuoteTableName(tableName) +
+                          QStringLiteral("  WHERE FALSE "));
     qry.updateTableName = tableName;
 }
 
@@ -182,19 +164,20 @@ void TFTDBCom::TableEmptyData(TDBQuery& qry, const QString& tableName) {
 
 void TFTDBCom::SelAnyTableData(TDBQuery& qry, const QString& databaseName, const QString& tableName,
                                const QString& recNoName) {
-    setQuery(qry, QStringLiteral("SELECT * FROM %1 ").arg(QuoteTableName(databaseName, tableName)) +
-                      QStringLiteral("  ORDER BY %1 ").arg(QuoteIdent(recNoName)));
+    PrepareQuery(qry,
+                 QStringLiteral("SELECT * FROM %1 ").arg(QuoteTableName(databaseName, tableName)) +
+                     QStringLiteral("  ORDER BY %1 ").arg(QuoteIdent(recNoName)));
 }
 
 void TFTDBCom::SelHokenCODE(TDBQuery& qry, const QString& hoCode) {
-    setQuery(qry, QStringLiteral("SELECT * FROM HOKENSYA "));
+    PrepareQuery(qry, QStringLiteral("SELECT * FROM HOKENSYA "));
     qry.addSql(QStringLiteral("  WHERE HO_CODE = :HO_CODE "));
     qry.addSql(QStringLiteral("  ORDER BY HO_REC_NO "));
     qry.paramByName(QStringLiteral("HO_CODE")).setValue(hoCode);
 }
 
 int TFTDBCom::GetLastHokenSirial() {
-    setQuery(ComQry, QStringLiteral("SELECT MAX(HO_SIRIAL) AS MAX_HO_SIRIAL FROM HOKENSYA "));
+    PrepareQuery(ComQry, QStringLiteral("SELECT MAX(HO_SIRIAL) AS MAX_HO_SIRIAL FROM HOKENSYA "));
     CloseOnExit guard{ComQry};
     ComQry.open();
     return ComQry.fieldByName(QStringLiteral("MAX_HO_SIRIAL")).asInteger();
@@ -202,7 +185,7 @@ int TFTDBCom::GetLastHokenSirial() {
 
 void TFTDBCom::readLastVersionInfo(const QString& jhkbn,
                                    const std::function<void(TDBQuery&)>& read) {
-    setQuery(ComQry, QStringLiteral("SELECT * FROM VERSIONINFO "));
+    PrepareQuery(ComQry, QStringLiteral("SELECT * FROM VERSIONINFO "));
     ComQry.addSql(QStringLiteral("  WHERE (SYSTEM = :SYSTEM) "));
     ComQry.addSql(QStringLiteral("  ORDER BY REC_NO DESC LIMIT 1 "));
     ComQry.paramByName(QStringLiteral("SYSTEM")).setValue(jhkbn);

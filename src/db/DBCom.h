@@ -254,7 +254,6 @@ private:
     void runGeneral(TDBConnection& con, const QStringList& sql, bool select,
                     const QList<QPair<QString, QVariant>>& params = {},
                     const std::function<void(TDBQuery&)>& read = {});
-    void setQuery(TDBQuery& qry, const QString& sql);
     // Whether `show` ("SHOW TABLES ...") lists `name` itself.
     bool showFinds(TDBConnection& con, const QString& show, const QString& name);
     void readLastVersionInfo(const QString& jhkbn, const std::function<void(TDBQuery&)>& read);

@@ -170,14 +170,20 @@ QVariant TDBQuery::bindable(const QVariant& value, QMetaType::Type type) const {
     return value;
 }
 
-namespace {
-
-void check(QSqlQuery& q, bool ok) {
+void CheckSqlStep(QSqlQuery& q, bool ok) {
     if (!ok)
         throw databaseError(dbErrorText(q.lastError()));
 }
 
-} // namespace
+void PrepareQuery(TDBQuery& qry, const QString& sql,
+                  const QList<QPair<QString, QVariant>>& params) {
+    qry.filtered = false;
+    qry.close();
+    qry.clearSql();
+    qry.addSql(sql);
+    for (const auto& [name, value] : params)
+        qry.paramByName(name).setValue(value);
+}
 
 QSqlQuery TDBQuery::startOnConnection() {
     close();
@@ -192,14 +198,14 @@ int TDBQuery::execSql() {
     const Prepared p = prepared();
     if (p.names.isEmpty()) {
         // A batch: every statement's result must be looked at to see its errors.
-        check(q, q.exec(p.text));
+        CheckSqlStep(q, q.exec(p.text));
         int affected = q.numRowsAffected();
         while (q.nextResult())
             affected = q.numRowsAffected();
-        check(q, !q.lastError().isValid());
+        CheckSqlStep(q, !q.lastError().isValid());
         return affected;
     }
-    check(q, q.prepare(p.text));
+    CheckSqlStep(q, q.prepare(p.text));
     int rows = 0;
     for (const TDBParam& param : m_params)
         rows = std::max(rows, param.arraySize());
@@ -209,7 +215,7 @@ int TDBQuery::execSql() {
             const TDBParam& param = paramByName(name);
             q.addBindValue(bindable(rows ? param.valueAt(row) : param.value(), param.dataType));
         }
-        check(q, q.exec());
+        CheckSqlStep(q, q.exec());
         affected = q.numRowsAffected();
     }
     return affected;
@@ -221,17 +227,17 @@ void TDBQuery::open() {
     q.setForwardOnly(true);
     if (p.names.isEmpty()) {
         // In a batch the first statement with rows gives them ("SET @n:=0; SELECT ...").
-        check(q, q.exec(p.text));
+        CheckSqlStep(q, q.exec(p.text));
         while (!q.isSelect() && q.nextResult()) {
         }
-        check(q, !q.lastError().isValid());
+        CheckSqlStep(q, !q.lastError().isValid());
     } else {
-        check(q, q.prepare(p.text));
+        CheckSqlStep(q, q.prepare(p.text));
         for (const QString& name : p.names) {
             const TDBParam& param = paramByName(name);
             q.addBindValue(bindable(param.value(), param.dataType));
         }
-        check(q, q.exec());
+        CheckSqlStep(q, q.exec());
     }
     if (!q.isSelect())
         throw databaseError(QStringLiteral("結果セットを返さない文です"));
@@ -243,11 +249,11 @@ void TDBQuery::open() {
             row.push_back(q.value(i));
         m_rows.push_back(std::move(row));
     }
-    check(q, !q.lastError().isValid());
+    CheckSqlStep(q, !q.lastError().isValid());
     // What follows in a batch still runs, and its errors count.
     while (q.nextResult()) {
     }
-    check(q, !q.lastError().isValid());
+    CheckSqlStep(q, !q.lastError().isValid());
     m_active = true;
     m_current = 0;
 }
@@ -293,12 +299,12 @@ void TDBQuery::post() {
     }
     m_connection->ensureOpen();
     QSqlQuery q(m_connection->qtDatabase());
-    check(q, q.prepare(
-                 QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(QuoteTableName(updateTableName), columns.join(u','), marks.join(u','))));
+    CheckSqlStep(q, q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(QuoteTableName(updateTableName), columns.join(u','),
+                                       marks.join(u','))));
     for (const QVariant& value : values)
         q.addBindValue(value);
-    check(q, q.exec());
+    CheckSqlStep(q, q.exec());
     m_rows.push_back(m_buffer);
     m_current = recordCount() - 1;
     m_appending = false;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -134,3 +135,21 @@ private:
     std::vector<QVariant> m_buffer;
     std::vector<bool> m_assigned;
 };
+
+// Closes `qry` and gives it `sql`, unfiltered, then the values of `params` by name.
+void PrepareQuery(TDBQuery& qry, const QString& sql,
+                  const QList<QPair<QString, QVariant>>& params = {});
+
+// Closes a query, and unbinds it from its connection when asked, on every way out.
+struct CloseOnExit {
+    TDBQuery& q;
+    bool unbind = false;
+    ~CloseOnExit() {
+        q.close();
+        if (unbind)
+            q.setConnection(nullptr);
+    }
+};
+
+// Raises the database error of a Qt query step that failed.
+void CheckSqlStep(QSqlQuery& q, bool ok);

@@ -28,23 +28,6 @@ QString insertText(int rows) {
     return lines.join(QStringLiteral("\r\n"));
 }
 
-void check(QSqlQuery& q, bool ok) {
-    if (!ok)
-        throw databaseError(dbErrorText(q.lastError()));
-}
-
-struct CloseOnExit {
-    TDBQuery& q;
-    ~CloseOnExit() { q.close(); }
-};
-
-void prepare(TDBQuery& qry, const QString& sql) {
-    qry.filtered = false;
-    qry.close();
-    qry.clearSql();
-    qry.addSql(sql);
-}
-
 } // namespace
 
 const QList<QPair<const char*, QString Entry::*>>& InsuhistoryEntryColumns() {
@@ -116,7 +99,7 @@ bool TFTDBCom::AddInsuhistory(TResSearch& resSearch, QString& errMsg) {
         // Full batches share one prepared statement; only a shorter last one needs its own.
         if (rows != preparedRows) {
             q = QSqlQuery(con->qtDatabase());
-            check(q, q.prepare(insertText(rows)));
+            CheckSqlStep(q, q.prepare(insertText(rows)));
             preparedRows = rows;
         }
         int position = 0;
@@ -130,19 +113,20 @@ bool TFTDBCom::AddInsuhistory(TResSearch& resSearch, QString& errMsg) {
                                                                     : value);
             }
         }
-        check(q, q.exec());
+        CheckSqlStep(q, q.exec());
     }
     return true;
 }
 
 void TFTDBCom::GetInsuhistory(const QString& medicalInstitutionCode, const QString& startTime,
                               const QString& endTime, TResSearch& resSearch) {
-    prepare(OnshiQry,
-            QStringLiteral("SELECT * FROM insuhistory ") +
-                QStringLiteral("  WHERE (MedicalInstitutionCode = :MedicalInstitutionCode) AND "
-                               "(ProcessExecutionTime BETWEEN :ProcessExecutionTimeS AND "
-                               ":ProcessExecutionTimeE) ") +
-                QStringLiteral("  ORDER BY ProcessExecutionTime DESC, Name, Birthdate"));
+    PrepareQuery(
+        OnshiQry,
+        QStringLiteral("SELECT * FROM insuhistory ") +
+            QStringLiteral("  WHERE (MedicalInstitutionCode = :MedicalInstitutionCode) AND "
+                           "(ProcessExecutionTime BETWEEN :ProcessExecutionTimeS AND "
+                           ":ProcessExecutionTimeE) ") +
+            QStringLiteral("  ORDER BY ProcessExecutionTime DESC, Name, Birthdate"));
     OnshiQry.paramByName(QStringLiteral("MedicalInstitutionCode")).setValue(medicalInstitutionCode);
     OnshiQry.paramByName(QStringLiteral("ProcessExecutionTimeS")).setValue(startTime);
     OnshiQry.paramByName(QStringLiteral("ProcessExecutionTimeE")).setValue(endTime);
@@ -159,8 +143,9 @@ void TFTDBCom::GetInsuhistory(const QString& medicalInstitutionCode, const QStri
 }
 
 void TFTDBCom::GetInsuhistoryMedicalInstitutionCodeList(QStringList& getList) {
-    prepare(OnshiQry, QStringLiteral("SELECT DISTINCT(MedicalInstitutionCode) FROM insuhistory ") +
-                          QStringLiteral("  ORDER BY MedicalInstitutionCode"));
+    PrepareQuery(OnshiQry,
+                 QStringLiteral("SELECT DISTINCT(MedicalInstitutionCode) FROM insuhistory ") +
+                     QStringLiteral("  ORDER BY MedicalInstitutionCode"));
     CloseOnExit guard{OnshiQry};
     OnshiQry.open();
     getList.clear();

@@ -9,20 +9,6 @@ namespace {
 
 using Params = QList<QPair<QString, QVariant>>;
 
-struct CloseOnExit {
-    TDBQuery& q;
-    ~CloseOnExit() { q.close(); }
-};
-
-void prepare(TDBQuery& qry, const QString& sql, const Params& params = {}) {
-    qry.filtered = false;
-    qry.close();
-    qry.clearSql();
-    qry.addSql(sql);
-    for (const auto& [name, value] : params)
-        qry.paramByName(name).setValue(value);
-}
-
 QString where(const QStringList& conditions) {
     return conditions.isEmpty()
                ? QString()
@@ -263,21 +249,22 @@ int TFTDBCom::findRecNo(const QString& recNoName, QString& errMsg, const QString
 // ---- Postal codes ----
 
 void TFTDBCom::SelYubinList(TDBQuery& qry, const QString& yubinStart, const QString& yubinEnd) {
-    prepare(qry,
-            QStringLiteral("SELECT * FROM YUBIN ") +
-                where({QStringLiteral("(YU_YUBIN >= ifnull(:YU_YUBIN_START,'') ) AND (YU_YUBIN <= "
-                                      ":YU_YUBIN_END)")}) +
-                orderBy(QStringLiteral("YU_YUBIN,YU_REC_NO")),
-            {{QStringLiteral("YU_YUBIN_START"), yubinStart},
-             {QStringLiteral("YU_YUBIN_END"), yubinEnd}});
+    PrepareQuery(
+        qry,
+        QStringLiteral("SELECT * FROM YUBIN ") +
+            where({QStringLiteral("(YU_YUBIN >= ifnull(:YU_YUBIN_START,'') ) AND (YU_YUBIN <= "
+                                  ":YU_YUBIN_END)")}) +
+            orderBy(QStringLiteral("YU_YUBIN,YU_REC_NO")),
+        {{QStringLiteral("YU_YUBIN_START"), yubinStart},
+         {QStringLiteral("YU_YUBIN_END"), yubinEnd}});
 }
 
 void TFTDBCom::SelYubinAddrToZip(TDBQuery& qry, const QString& addrStr) {
-    prepare(qry,
-            QStringLiteral("SELECT * FROM YUBIN ") +
-                where({QStringLiteral("(CONCAT(YU_KEN,YU_ADDR) LIKE :ADDR)")}) +
-                orderBy(QStringLiteral("YU_REC_NO")),
-            {{QStringLiteral("ADDR"), u'%' + addrStr + u'%'}});
+    PrepareQuery(qry,
+                 QStringLiteral("SELECT * FROM YUBIN ") +
+                     where({QStringLiteral("(CONCAT(YU_KEN,YU_ADDR) LIKE :ADDR)")}) +
+                     orderBy(QStringLiteral("YU_REC_NO")),
+                 {{QStringLiteral("ADDR"), u'%' + addrStr + u'%'}});
 }
 
 // ---- Insurers ----
@@ -288,7 +275,7 @@ const QString FROM_HOKENSYA = QStringLiteral("SELECT * FROM HOKENSYA ");
 
 void selHoken(TDBQuery& qry, const QStringList& conditions, const Params& params,
               const QString& order = QStringLiteral("HO_REC_NO")) {
-    prepare(qry, FROM_HOKENSYA + where(conditions) + orderBy(order), params);
+    PrepareQuery(qry, FROM_HOKENSYA + where(conditions) + orderBy(order), params);
 }
 
 } // namespace
@@ -398,7 +385,7 @@ void TFTDBCom::SelHokenList(TDBQuery& qry, int searchMode, const QString& kana,
         sql += QStringLiteral("  ORDER BY HO_HKCD,HO_REC_NO ");
     else
         sql += QStringLiteral("  ORDER BY HO_CODE,HO_REC_NO ");
-    prepare(qry, sql);
+    PrepareQuery(qry, sql);
     if (byPrefecture) {
         qry.paramByName(QStringLiteral("HO_SYUB")).setValue(syubNo);
         qry.paramByName(QStringLiteral("KENNO1")).setValue(kenNo);
@@ -411,11 +398,11 @@ void TFTDBCom::SelHokenList(TDBQuery& qry, int searchMode, const QString& kana,
 }
 
 void TFTDBCom::SelHokenKKRKCD(TDBQuery& qry, const QString& hoRkcd) {
-    prepare(qry,
-            QStringLiteral("SELECT * FROM HOKENSYA_KK ") +
-                where({QStringLiteral("(HO_RKCD = :HO_RKCD)")}) +
-                orderBy(QStringLiteral("HO_REC_NO")),
-            {{QStringLiteral("HO_RKCD"), hoRkcd}});
+    PrepareQuery(qry,
+                 QStringLiteral("SELECT * FROM HOKENSYA_KK ") +
+                     where({QStringLiteral("(HO_RKCD = :HO_RKCD)")}) +
+                     orderBy(QStringLiteral("HO_REC_NO")),
+                 {{QStringLiteral("HO_RKCD"), hoRkcd}});
 }
 
 // ---- Insured persons ----
@@ -429,7 +416,7 @@ const QString HI_VALID_AT = QStringLiteral("( ifnull(HI_YUKOU,\"2999-01-01\") >=
 } // namespace
 
 void TFTDBCom::SelHihoAll(TDBQuery& qry) {
-    prepare(qry, FROM_HIHOKEN + orderBy(HI_ORDER));
+    PrepareQuery(qry, FROM_HIHOKEN + orderBy(HI_ORDER));
 }
 
 void TFTDBCom::SelHihoKigoBan(TDBQuery& qry, const QString& hiKigou, const QString& hiBangou) {
@@ -438,7 +425,7 @@ void TFTDBCom::SelHihoKigoBan(TDBQuery& qry, const QString& hiKigou, const QStri
                                      : QStringLiteral("(HI_KIGOU = :HI_KIGOU)"));
     conditions << (hiBangou.isEmpty() ? QStringLiteral("(HI_BANGOU IS NULL)")
                                       : QStringLiteral("(HI_BANGOU = :HI_BANGOU)"));
-    prepare(qry, FROM_HIHOKEN + where(conditions) + orderBy(QStringLiteral("HI_REC_NO")));
+    PrepareQuery(qry, FROM_HIHOKEN + where(conditions) + orderBy(QStringLiteral("HI_REC_NO")));
     if (!hiKigou.isEmpty())
         qry.paramByName(QStringLiteral("HI_KIGOU")).setValue(hiKigou);
     if (!hiBangou.isEmpty())
@@ -446,81 +433,84 @@ void TFTDBCom::SelHihoKigoBan(TDBQuery& qry, const QString& hiKigou, const QStri
 }
 
 void TFTDBCom::SelHihoMaxRireki(TDBQuery& qry, const QString& hiHihoken) {
-    prepare(qry,
-            FROM_HIHOKEN +
-                where({QStringLiteral("(HI_HIHOKEN = :HI_HIHOKEN)"),
-                       QStringLiteral("(HI_RIREKI = (SELECT MAX(HI_RIREKI) FROM HIHOKEN WHERE "
-                                      "HI_HIHOKEN = :HI_HIHOKEN))")}) +
-                orderBy(QStringLiteral("HI_REC_NO")) + QStringLiteral("LIMIT 1 "),
-            {{QStringLiteral("HI_HIHOKEN"), hiHihoken}});
+    PrepareQuery(qry,
+                 FROM_HIHOKEN +
+                     where({QStringLiteral("(HI_HIHOKEN = :HI_HIHOKEN)"),
+                            QStringLiteral("(HI_RIREKI = (SELECT MAX(HI_RIREKI) FROM HIHOKEN WHERE "
+                                           "HI_HIHOKEN = :HI_HIHOKEN))")}) +
+                     orderBy(QStringLiteral("HI_REC_NO")) + QStringLiteral("LIMIT 1 "),
+                 {{QStringLiteral("HI_HIHOKEN"), hiHihoken}});
 }
 
 void TFTDBCom::SelHihoHihoban(TDBQuery& qry, const QString& hiHihoken) {
-    prepare(qry,
-            FROM_HIHOKEN + where({QStringLiteral("(HI_HIHOKEN = :HI_HIHOKEN)")}) +
-                orderBy(QStringLiteral("HI_RIREKI,HI_REC_NO")),
-            {{QStringLiteral("HI_HIHOKEN"), hiHihoken}});
+    PrepareQuery(qry,
+                 FROM_HIHOKEN + where({QStringLiteral("(HI_HIHOKEN = :HI_HIHOKEN)")}) +
+                     orderBy(QStringLiteral("HI_RIREKI,HI_REC_NO")),
+                 {{QStringLiteral("HI_HIHOKEN"), hiHihoken}});
 }
 
 void TFTDBCom::SelHihoHihobanHokensya(TDBQuery& qry, const QString& hiHihoken) {
-    prepare(qry,
-            QStringLiteral("SELECT * FROM HIHOKEN AS HI ") +
-                QStringLiteral("  LEFT JOIN HOKENSYA AS HO ") + QStringLiteral("    ON  ") +
-                CreateJoinHoken(QStringLiteral("HI.HI_HO_CODE"), QStringLiteral("HO")) +
-                where({QStringLiteral("(HI.HI_HIHOKEN = :HI_HIHOKEN)")}) +
-                orderBy(QStringLiteral("HI.HI_RIREKI,HI.HI_REC_NO")),
-            {{QStringLiteral("HI_HIHOKEN"), hiHihoken}});
+    PrepareQuery(qry,
+                 QStringLiteral("SELECT * FROM HIHOKEN AS HI ") +
+                     QStringLiteral("  LEFT JOIN HOKENSYA AS HO ") + QStringLiteral("    ON  ") +
+                     CreateJoinHoken(QStringLiteral("HI.HI_HO_CODE"), QStringLiteral("HO")) +
+                     where({QStringLiteral("(HI.HI_HIHOKEN = :HI_HIHOKEN)")}) +
+                     orderBy(QStringLiteral("HI.HI_RIREKI,HI.HI_REC_NO")),
+                 {{QStringLiteral("HI_HIHOKEN"), hiHihoken}});
 }
 
 void TFTDBCom::SelHihoRireki(TDBQuery& qry, const QString& hiHihoken, const QString& hiRireki) {
-    prepare(qry,
-            FROM_HIHOKEN +
-                where({QStringLiteral("(HI_HIHOKEN = :HI_HIHOKEN)"),
-                       QStringLiteral("(HI_RIREKI = :HI_RIREKI)")}) +
-                orderBy(QStringLiteral("HI_REC_NO")),
-            {{QStringLiteral("HI_HIHOKEN"), hiHihoken}, {QStringLiteral("HI_RIREKI"), hiRireki}});
+    PrepareQuery(
+        qry,
+        FROM_HIHOKEN +
+            where({QStringLiteral("(HI_HIHOKEN = :HI_HIHOKEN)"),
+                   QStringLiteral("(HI_RIREKI = :HI_RIREKI)")}) +
+            orderBy(QStringLiteral("HI_REC_NO")),
+        {{QStringLiteral("HI_HIHOKEN"), hiHihoken}, {QStringLiteral("HI_RIREKI"), hiRireki}});
 }
 
 void TFTDBCom::SelHihoNew(TDBQuery& qry, const QString& hiHihoken) {
-    prepare(qry,
-            FROM_HIHOKEN +
-                where({QStringLiteral("(HI_HIHOKEN = :HI_HIHOKEN)"),
-                       QStringLiteral("(HI_YUKOU IS NULL)")}) +
-                orderBy(QStringLiteral("HI_REC_NO")),
-            {{QStringLiteral("HI_HIHOKEN"), hiHihoken}});
+    PrepareQuery(qry,
+                 FROM_HIHOKEN +
+                     where({QStringLiteral("(HI_HIHOKEN = :HI_HIHOKEN)"),
+                            QStringLiteral("(HI_YUKOU IS NULL)")}) +
+                     orderBy(QStringLiteral("HI_REC_NO")),
+                 {{QStringLiteral("HI_HIHOKEN"), hiHihoken}});
 }
 
 void TFTDBCom::SelHihoYmd(TDBQuery& qry, const QString& hiHihoken, const QDateTime& targetDate) {
-    prepare(qry,
-            FROM_HIHOKEN + where({QStringLiteral("(HI_HIHOKEN = :HI_HIHOKEN)"), HI_VALID_AT}) +
-                orderBy(QStringLiteral("ifnull(HI_YUKOU,\"2999-01-01\"),HI_REC_NO")) +
-                QStringLiteral("  LIMIT 1 "),
-            {{QStringLiteral("HI_HIHOKEN"), hiHihoken},
-             {QStringLiteral("P_DATE"), dateParam(targetDate)}});
+    PrepareQuery(qry,
+                 FROM_HIHOKEN + where({QStringLiteral("(HI_HIHOKEN = :HI_HIHOKEN)"), HI_VALID_AT}) +
+                     orderBy(QStringLiteral("ifnull(HI_YUKOU,\"2999-01-01\"),HI_REC_NO")) +
+                     QStringLiteral("  LIMIT 1 "),
+                 {{QStringLiteral("HI_HIHOKEN"), hiHihoken},
+                  {QStringLiteral("P_DATE"), dateParam(targetDate)}});
 }
 
 void TFTDBCom::SelHihoListNew(TDBQuery& qry) {
-    prepare(qry, FROM_HIHOKEN + where({QStringLiteral("(HI_YUKOU IS NULL)")}) + orderBy(HI_ORDER));
+    PrepareQuery(qry,
+                 FROM_HIHOKEN + where({QStringLiteral("(HI_YUKOU IS NULL)")}) + orderBy(HI_ORDER));
 }
 
 void TFTDBCom::SelHihoListIdoSjym(TDBQuery& qry, const QString& sjym) {
     const auto [start, end] = monthRange(sjym);
-    prepare(qry,
-            FROM_HIHOKEN + where({QStringLiteral("(HI_YUKOU BETWEEN :P_DATE_S AND :P_DATE_E)")}) +
-                orderBy(HI_ORDER),
-            {{QStringLiteral("P_DATE_S"), start}, {QStringLiteral("P_DATE_E"), end}});
+    PrepareQuery(qry,
+                 FROM_HIHOKEN +
+                     where({QStringLiteral("(HI_YUKOU BETWEEN :P_DATE_S AND :P_DATE_E)")}) +
+                     orderBy(HI_ORDER),
+                 {{QStringLiteral("P_DATE_S"), start}, {QStringLiteral("P_DATE_E"), end}});
 }
 
 int TFTDBCom::GetLastHiSirial() {
-    prepare(ComQry, QStringLiteral("SELECT MAX(HI_SIRIAL) AS MAX_HI_SIRIAL FROM HIHOKEN "));
+    PrepareQuery(ComQry, QStringLiteral("SELECT MAX(HI_SIRIAL) AS MAX_HI_SIRIAL FROM HIHOKEN "));
     int last = 0;
     lookUp([&](TDBQuery& q) { last = q.fields(0).asInteger(); });
     return last;
 }
 
 int TFTDBCom::GetLastHiHihoken() {
-    prepare(ComQry, QStringLiteral("SELECT MAX(HI_HIHOKEN) AS MAX_HI_HIHOKEN FROM HIHOKEN ") +
-                        where({QStringLiteral("(HI_HIHOKEN < '99999')")}));
+    PrepareQuery(ComQry, QStringLiteral("SELECT MAX(HI_HIHOKEN) AS MAX_HI_HIHOKEN FROM HIHOKEN ") +
+                             where({QStringLiteral("(HI_HIHOKEN < '99999')")}));
     int last = 0;
     lookUp([&](TDBQuery& q) { last = q.fields(0).asString().toInt(); });
     return last;
@@ -528,7 +518,7 @@ int TFTDBCom::GetLastHiHihoken() {
 
 bool TFTDBCom::AddHihoken(const THihoData& hihoData, QString& errMsg) {
     const Params columns = hihoColumns(hihoData);
-    prepare(ComQry, insertText(QStringLiteral("HIHOKEN"), columns));
+    PrepareQuery(ComQry, insertText(QStringLiteral("HIHOKEN"), columns));
     bindColumns(ComQry, columns);
     return writeRows(errMsg,
                      rowText("被保険者情報が追加できませんでした。(反映レコード無し)\r\n\r\n("
@@ -548,7 +538,8 @@ bool TFTDBCom::UpdHihoken(const THihoData& hihoData, QString& errMsg) {
     if (recNo < 0)
         return false;
     const Params columns = hihoColumns(hihoData).mid(3);
-    prepare(ComQry, updateText(QStringLiteral("HIHOKEN"), columns, QStringLiteral("HI_REC_NO")));
+    PrepareQuery(ComQry,
+                 updateText(QStringLiteral("HIHOKEN"), columns, QStringLiteral("HI_REC_NO")));
     bindColumns(ComQry, columns);
     ComQry.paramByName(QStringLiteral("HI_REC_NO")).setValue(recNo);
     return writeRows(errMsg,
@@ -569,9 +560,9 @@ bool TFTDBCom::ClearHihoYukou(const QString& hiHihoken, const QString& hiRireki,
         if (hiRecNo < 0)
             return false;
     }
-    prepare(ComQry,
-            QStringLiteral("UPDATE HIHOKEN SET HI_YUKOU = NULL WHERE HI_REC_NO = :HI_REC_NO"),
-            {{QStringLiteral("HI_REC_NO"), hiRecNo}});
+    PrepareQuery(ComQry,
+                 QStringLiteral("UPDATE HIHOKEN SET HI_YUKOU = NULL WHERE HI_REC_NO = :HI_REC_NO"),
+                 {{QStringLiteral("HI_REC_NO"), hiRecNo}});
     return writeRows(
         errMsg,
         rowText("被保険者情報の有効期限がクリアできませんでした。(反映レコード無し)\r\n\r\n("
@@ -589,9 +580,10 @@ bool TFTDBCom::UpdHihoYukou(const QString& hiHihoken, const QString& hiRireki,
                   [&] { SelHihoRireki(ComQry, hiHihoken, hiRireki); });
     if (recNo < 0)
         return false;
-    prepare(ComQry,
-            QStringLiteral("UPDATE HIHOKEN SET HI_YUKOU = :HI_YUKOU WHERE HI_REC_NO = :HI_REC_NO"),
-            {{QStringLiteral("HI_REC_NO"), recNo}});
+    PrepareQuery(
+        ComQry,
+        QStringLiteral("UPDATE HIHOKEN SET HI_YUKOU = :HI_YUKOU WHERE HI_REC_NO = :HI_REC_NO"),
+        {{QStringLiteral("HI_REC_NO"), recNo}});
     SetParamDateOrNull(ComQry.paramByName(QStringLiteral("HI_YUKOU")), hiYukou);
     return writeRows(
         errMsg, rowText("被保険者情報の有効期限が更新できませんでした。(反映レコード無し)\r\n\r\n("
@@ -600,12 +592,13 @@ bool TFTDBCom::UpdHihoYukou(const QString& hiHihoken, const QString& hiRireki,
 }
 
 QDateTime TFTDBCom::GetLastHihoYukou(const QString& hiHihoken) {
-    prepare(ComQry,
-            QStringLiteral("SELECT HI_YUKOU FROM HIHOKEN ") +
-                where({QStringLiteral("(HI_HIHOKEN = :HI_HIHOKEN)"),
-                       QStringLiteral("(HI_YUKOU IS NOT NULL)")}) +
-                orderBy(QStringLiteral("HI_RIREKI DESC,HI_REC_NO")) + QStringLiteral("LIMIT 1 "),
-            {{QStringLiteral("HI_HIHOKEN"), hiHihoken}});
+    PrepareQuery(ComQry,
+                 QStringLiteral("SELECT HI_YUKOU FROM HIHOKEN ") +
+                     where({QStringLiteral("(HI_HIHOKEN = :HI_HIHOKEN)"),
+                            QStringLiteral("(HI_YUKOU IS NOT NULL)")}) +
+                     orderBy(QStringLiteral("HI_RIREKI DESC,HI_REC_NO")) +
+                     QStringLiteral("LIMIT 1 "),
+                 {{QStringLiteral("HI_HIHOKEN"), hiHihoken}});
     QDateTime last;
     lookUp([&](TDBQuery& q) { last = q.fields(0).asDateTime(); });
     return last;
@@ -621,9 +614,9 @@ bool TFTDBCom::UpdHihoTel(const QString& hiHihoken, const QString& hiRireki, con
                   [&] { SelHihoRireki(ComQry, hiHihoken, hiRireki); });
     if (recNo < 0)
         return false;
-    prepare(ComQry,
-            QStringLiteral("UPDATE HIHOKEN SET HI_TEL = :HI_TEL WHERE HI_REC_NO = :HI_REC_NO"),
-            {{QStringLiteral("HI_REC_NO"), recNo}});
+    PrepareQuery(ComQry,
+                 QStringLiteral("UPDATE HIHOKEN SET HI_TEL = :HI_TEL WHERE HI_REC_NO = :HI_REC_NO"),
+                 {{QStringLiteral("HI_REC_NO"), recNo}});
     SetParamStrOrNull(ComQry.paramByName(QStringLiteral("HI_TEL")), hiTel);
     return writeRows(
         errMsg, rowText("被保険者情報の電話番号が更新できませんでした。(反映レコード無し)\r\n\r\n("
@@ -633,18 +626,18 @@ bool TFTDBCom::UpdHihoTel(const QString& hiHihoken, const QString& hiRireki, con
 
 void TFTDBCom::DelHihoJyu(const QString& hiHihoken) {
     CloseOnExit guard{ComQry};
-    prepare(ComQry, QStringLiteral("DELETE FROM HIHOKEN WHERE HI_HIHOKEN = :HI_HIHOKEN"),
-            {{QStringLiteral("HI_HIHOKEN"), hiHihoken}});
+    PrepareQuery(ComQry, QStringLiteral("DELETE FROM HIHOKEN WHERE HI_HIHOKEN = :HI_HIHOKEN"),
+                 {{QStringLiteral("HI_HIHOKEN"), hiHihoken}});
     ComQry.execSql();
-    prepare(ComQry, QStringLiteral("DELETE FROM JYUSIN WHERE JU_HIHOKEN = :JU_HIHOKEN"),
-            {{QStringLiteral("JU_HIHOKEN"), hiHihoken}});
+    PrepareQuery(ComQry, QStringLiteral("DELETE FROM JYUSIN WHERE JU_HIHOKEN = :JU_HIHOKEN"),
+                 {{QStringLiteral("JU_HIHOKEN"), hiHihoken}});
     ComQry.execSql();
 }
 
 void TFTDBCom::DelHihoRireki(int hiRecNo) {
     CloseOnExit guard{ComQry};
-    prepare(ComQry, QStringLiteral("DELETE FROM HIHOKEN WHERE HI_REC_NO = :HI_REC_NO"),
-            {{QStringLiteral("HI_REC_NO"), hiRecNo}});
+    PrepareQuery(ComQry, QStringLiteral("DELETE FROM HIHOKEN WHERE HI_REC_NO = :HI_REC_NO"),
+                 {{QStringLiteral("HI_REC_NO"), hiRecNo}});
     ComQry.execSql();
 }
 
@@ -659,65 +652,67 @@ const QString JU_VALID_AT = QStringLiteral("( ifnull(JU_IDOYMD,\"2999-01-01\") >
 } // namespace
 
 void TFTDBCom::SelJyuAll(TDBQuery& qry) {
-    prepare(qry, FROM_JYUSIN + orderBy(JU_ORDER));
+    PrepareQuery(qry, FROM_JYUSIN + orderBy(JU_ORDER));
 }
 
 void TFTDBCom::SelJyuKarte(TDBQuery& qry, const QString& juKarute) {
-    prepare(qry,
-            FROM_JYUSIN +
-                where({QStringLiteral("(JU_KARUTE = :JU_KARUTE)"),
-                       QStringLiteral("(JU_KARRIRE BETWEEN '0' AND 'Z')")}) +
-                orderBy(QStringLiteral("JU_KARRIRE,JU_REC_NO")),
-            {{QStringLiteral("JU_KARUTE"), juKarute}});
+    PrepareQuery(qry,
+                 FROM_JYUSIN +
+                     where({QStringLiteral("(JU_KARUTE = :JU_KARUTE)"),
+                            QStringLiteral("(JU_KARRIRE BETWEEN '0' AND 'Z')")}) +
+                     orderBy(QStringLiteral("JU_KARRIRE,JU_REC_NO")),
+                 {{QStringLiteral("JU_KARUTE"), juKarute}});
 }
 
 void TFTDBCom::SelJyuKarteNew(TDBQuery& qry, const QString& juKarute) {
-    prepare(qry,
-            FROM_JYUSIN +
-                where({QStringLiteral("(JU_KARUTE = :JU_KARUTE)"),
-                       QStringLiteral("(JU_IDOYMD IS NULL)")}) +
-                orderBy(QStringLiteral("JU_REC_NO")),
-            {{QStringLiteral("JU_KARUTE"), juKarute}});
+    PrepareQuery(qry,
+                 FROM_JYUSIN +
+                     where({QStringLiteral("(JU_KARUTE = :JU_KARUTE)"),
+                            QStringLiteral("(JU_IDOYMD IS NULL)")}) +
+                     orderBy(QStringLiteral("JU_REC_NO")),
+                 {{QStringLiteral("JU_KARUTE"), juKarute}});
 }
 
 void TFTDBCom::SelJyuKarteYmd(TDBQuery& qry, const QString& juKarute, const QDateTime& targetDate) {
-    prepare(qry,
-            FROM_JYUSIN + where({QStringLiteral("(JU_KARUTE = :JU_KARUTE)"), JU_VALID_AT}) +
-                orderBy(QStringLiteral("ifnull(JU_IDOYMD,\"2999-01-01\"),JU_REC_NO")) +
-                QStringLiteral("  LIMIT 1 "),
-            {{QStringLiteral("JU_KARUTE"), juKarute},
-             {QStringLiteral("P_DATE"), dateParam(targetDate)}});
+    PrepareQuery(qry,
+                 FROM_JYUSIN + where({QStringLiteral("(JU_KARUTE = :JU_KARUTE)"), JU_VALID_AT}) +
+                     orderBy(QStringLiteral("ifnull(JU_IDOYMD,\"2999-01-01\"),JU_REC_NO")) +
+                     QStringLiteral("  LIMIT 1 "),
+                 {{QStringLiteral("JU_KARUTE"), juKarute},
+                  {QStringLiteral("P_DATE"), dateParam(targetDate)}});
 }
 
 void TFTDBCom::SelJyuKarteRireki(TDBQuery& qry, const QString& juKarute, const QString& juKarrire) {
-    prepare(qry,
-            FROM_JYUSIN +
-                where({QStringLiteral("(JU_KARUTE = :JU_KARUTE)"),
-                       QStringLiteral("(JU_KARRIRE = :JU_KARRIRE)")}) +
-                orderBy(QStringLiteral("JU_REC_NO")),
-            {{QStringLiteral("JU_KARUTE"), juKarute}, {QStringLiteral("JU_KARRIRE"), juKarrire}});
+    PrepareQuery(
+        qry,
+        FROM_JYUSIN +
+            where({QStringLiteral("(JU_KARUTE = :JU_KARUTE)"),
+                   QStringLiteral("(JU_KARRIRE = :JU_KARRIRE)")}) +
+            orderBy(QStringLiteral("JU_REC_NO")),
+        {{QStringLiteral("JU_KARUTE"), juKarute}, {QStringLiteral("JU_KARRIRE"), juKarrire}});
 }
 
 void TFTDBCom::SelJyuMaxRireki(TDBQuery& qry, const QString& juKarute) {
-    prepare(qry,
-            FROM_JYUSIN +
-                where({QStringLiteral("(JU_KARUTE = :JU_KARUTE)"),
-                       QStringLiteral("(JU_KARRIRE = (SELECT MAX(JU_KARRIRE) FROM JYUSIN WHERE "
-                                      "JU_KARUTE = :JU_KARUTE))")}) +
-                orderBy(QStringLiteral("JU_REC_NO")) + QStringLiteral("LIMIT 1 "),
-            {{QStringLiteral("JU_KARUTE"), juKarute}});
+    PrepareQuery(
+        qry,
+        FROM_JYUSIN +
+            where({QStringLiteral("(JU_KARUTE = :JU_KARUTE)"),
+                   QStringLiteral("(JU_KARRIRE = (SELECT MAX(JU_KARRIRE) FROM JYUSIN WHERE "
+                                  "JU_KARUTE = :JU_KARUTE))")}) +
+            orderBy(QStringLiteral("JU_REC_NO")) + QStringLiteral("LIMIT 1 "),
+        {{QStringLiteral("JU_KARUTE"), juKarute}});
 }
 
 void TFTDBCom::SelJyuHihoBan(TDBQuery& qry, const QString& juHihoken, int iSort) {
     const QString order = iSort == 0   ? orderBy(QStringLiteral("JU_REC_NO"))
                           : iSort == 1 ? orderBy(QStringLiteral("JU_KARUTE,JU_REC_NO"))
                                        : QString();
-    prepare(qry,
-            FROM_JYUSIN +
-                where({QStringLiteral("(JU_HIHOKEN = :JU_HIHOKEN)"),
-                       QStringLiteral("(JU_IDOYMD IS NULL)")}) +
-                order,
-            {{QStringLiteral("JU_HIHOKEN"), juHihoken}});
+    PrepareQuery(qry,
+                 FROM_JYUSIN +
+                     where({QStringLiteral("(JU_HIHOKEN = :JU_HIHOKEN)"),
+                            QStringLiteral("(JU_IDOYMD IS NULL)")}) +
+                     order,
+                 {{QStringLiteral("JU_HIHOKEN"), juHihoken}});
 }
 
 void TFTDBCom::SelJyuListNew(TDBQuery& qry, int isort) {
@@ -725,53 +720,56 @@ void TFTDBCom::SelJyuListNew(TDBQuery& qry, int isort) {
         isort == 0   ? orderBy(QStringLiteral("JU_KARUTE,JU_REC_NO"))
         : isort == 1 ? orderBy(QStringLiteral("CONCAT(JU_KANA1,JU_KANA2),JU_KARUTE,JU_REC_NO"))
                      : QString();
-    prepare(qry, FROM_JYUSIN + where({QStringLiteral("(JU_IDOYMD IS NULL)")}) + order);
+    PrepareQuery(qry, FROM_JYUSIN + where({QStringLiteral("(JU_IDOYMD IS NULL)")}) + order);
 }
 
 void TFTDBCom::SelJyuListIdoSjym(TDBQuery& qry, const QString& sjym) {
     const auto [start, end] = monthRange(sjym);
-    prepare(qry,
-            FROM_JYUSIN + where({QStringLiteral("(JU_IDOYMD BETWEEN :P_DATE_S AND :P_DATE_E)")}) +
-                orderBy(JU_ORDER),
-            {{QStringLiteral("P_DATE_S"), start}, {QStringLiteral("P_DATE_E"), end}});
+    PrepareQuery(qry,
+                 FROM_JYUSIN +
+                     where({QStringLiteral("(JU_IDOYMD BETWEEN :P_DATE_S AND :P_DATE_E)")}) +
+                     orderBy(JU_ORDER),
+                 {{QStringLiteral("P_DATE_S"), start}, {QStringLiteral("P_DATE_E"), end}});
 }
 
 void TFTDBCom::SelJyuListSaigai(TDBQuery& qry) {
-    prepare(qry, FROM_JYUSIN + where({QStringLiteral("(JU_SYKBN = '9')")}) + orderBy(JU_ORDER));
+    PrepareQuery(qry,
+                 FROM_JYUSIN + where({QStringLiteral("(JU_SYKBN = '9')")}) + orderBy(JU_ORDER));
 }
 
 void TFTDBCom::SelJyuListJuHiLongName(TDBQuery& qry) {
-    prepare(qry,
-            QStringLiteral("SELECT * FROM JYUSIN AS JU ") +
-                QStringLiteral("  LEFT JOIN HIHOKEN AS HI ") + QStringLiteral("    ON  ") +
-                CreateJoinHiNew(QStringLiteral("JU.JU_HIHOKEN"), QStringLiteral("HI")) +
-                where({CURRENT_JU,
-                       QStringLiteral("( EXISTS (SELECT * FROM JYUSIN3 AS J3 WHERE (J3.J3_KARUTE = "
-                                      "JU.JU_KARUTE) AND (ifnull(J3.J3_KANA1,'') <> '')) ") +
-                           QStringLiteral("OR EXISTS (SELECT * FROM HIHOKEN3 AS H3 WHERE "
-                                          "(H3.H3_HIHOKEN = HI.HI_HIHOKEN) AND "
-                                          "(ifnull(H3.H3_KANA1,'') <> '')) )")}) +
-                orderBy(QStringLiteral("JU.JU_KARUTE,JU.JU_REC_NO")));
+    PrepareQuery(
+        qry,
+        QStringLiteral("SELECT * FROM JYUSIN AS JU ") +
+            QStringLiteral("  LEFT JOIN HIHOKEN AS HI ") + QStringLiteral("    ON  ") +
+            CreateJoinHiNew(QStringLiteral("JU.JU_HIHOKEN"), QStringLiteral("HI")) +
+            where({CURRENT_JU,
+                   QStringLiteral("( EXISTS (SELECT * FROM JYUSIN3 AS J3 WHERE (J3.J3_KARUTE = "
+                                  "JU.JU_KARUTE) AND (ifnull(J3.J3_KANA1,'') <> '')) ") +
+                       QStringLiteral("OR EXISTS (SELECT * FROM HIHOKEN3 AS H3 WHERE "
+                                      "(H3.H3_HIHOKEN = HI.HI_HIHOKEN) AND "
+                                      "(ifnull(H3.H3_KANA1,'') <> '')) )")}) +
+            orderBy(QStringLiteral("JU.JU_KARUTE,JU.JU_REC_NO")));
 }
 
 int TFTDBCom::GetLastJuSirial() {
-    prepare(ComQry, QStringLiteral("SELECT MAX(JU_SIRIAL) AS MAX_JU_SIRIAL FROM JYUSIN "));
+    PrepareQuery(ComQry, QStringLiteral("SELECT MAX(JU_SIRIAL) AS MAX_JU_SIRIAL FROM JYUSIN "));
     int last = 0;
     lookUp([&](TDBQuery& q) { last = q.fields(0).asInteger(); });
     return last;
 }
 
 int TFTDBCom::GetLastJuKarute() {
-    prepare(ComQry, QStringLiteral("SELECT MAX(JU_KARUTE) AS MAX_JU_KARUTE FROM JYUSIN ") +
-                        where({QStringLiteral("(JU_KARUTE < '99999')")}));
+    PrepareQuery(ComQry, QStringLiteral("SELECT MAX(JU_KARUTE) AS MAX_JU_KARUTE FROM JYUSIN ") +
+                             where({QStringLiteral("(JU_KARUTE < '99999')")}));
     int last = 0;
     lookUp([&](TDBQuery& q) { last = q.fields(0).asString().toInt(); });
     return last;
 }
 
 void TFTDBCom::SelJyuKaruteNoList(TDBQuery& qry) {
-    prepare(qry, QStringLiteral("SELECT DISTINCT JU_KARUTE FROM JYUSIN ") +
-                     orderBy(QStringLiteral("JU_KARUTE")));
+    PrepareQuery(qry, QStringLiteral("SELECT DISTINCT JU_KARUTE FROM JYUSIN ") +
+                          orderBy(QStringLiteral("JU_KARUTE")));
 }
 
 void TFTDBCom::SelJyuKaruteRange(TDBQuery& qry, const QString& karteStart, const QString& karteEnd,
@@ -779,8 +777,9 @@ void TFTDBCom::SelJyuKaruteRange(TDBQuery& qry, const QString& karteStart, const
     QStringList conditions{QStringLiteral("(JU_KARUTE BETWEEN :KARTE_START AND :KARTE_END)")};
     if (!isGetRireki)
         conditions << QStringLiteral("(JU_IDOYMD IS NULL)");
-    prepare(qry, FROM_JYUSIN + where(conditions) + orderBy(JU_ORDER),
-            {{QStringLiteral("KARTE_START"), karteStart}, {QStringLiteral("KARTE_END"), karteEnd}});
+    PrepareQuery(
+        qry, FROM_JYUSIN + where(conditions) + orderBy(JU_ORDER),
+        {{QStringLiteral("KARTE_START"), karteStart}, {QStringLiteral("KARTE_END"), karteEnd}});
 }
 
 void TFTDBCom::SelJyuKana1Range(TDBQuery& qry, const QString& kana1Start, const QString& kana1End,
@@ -791,17 +790,18 @@ void TFTDBCom::SelJyuKana1Range(TDBQuery& qry, const QString& kana1Start, const 
         conditions << range;
     if (!isGetRireki)
         conditions << QStringLiteral("(JU_IDOYMD IS NULL)");
-    prepare(qry, FROM_JYUSIN + where(conditions) +
-                     orderBy(QStringLiteral("CONCAT(JU_KANA1,JU_KANA2),JU_REC_NO")));
+    PrepareQuery(qry, FROM_JYUSIN + where(conditions) +
+                          orderBy(QStringLiteral("CONCAT(JU_KANA1,JU_KANA2),JU_REC_NO")));
     bindKanaRange(qry, kana1Start, kana1End);
 }
 
 void TFTDBCom::SelJyuListNewShkKbnHiho(TDBQuery& qry) {
-    prepare(qry, QStringLiteral("SELECT * FROM JYUSIN AS JU ") +
-                     QStringLiteral("  LEFT JOIN HIHOKEN AS HI ") + QStringLiteral("    ON  ") +
-                     CreateJoinHiNew(QStringLiteral("JU.JU_HIHOKEN"), QStringLiteral("HI")) +
-                     where({CURRENT_JU, QStringLiteral("(JU.JU_SHKBN <> '0')")}) +
-                     orderBy(QStringLiteral("JU.JU_KARUTE,JU.JU_REC_NO")));
+    PrepareQuery(qry, QStringLiteral("SELECT * FROM JYUSIN AS JU ") +
+                          QStringLiteral("  LEFT JOIN HIHOKEN AS HI ") +
+                          QStringLiteral("    ON  ") +
+                          CreateJoinHiNew(QStringLiteral("JU.JU_HIHOKEN"), QStringLiteral("HI")) +
+                          where({CURRENT_JU, QStringLiteral("(JU.JU_SHKBN <> '0')")}) +
+                          orderBy(QStringLiteral("JU.JU_KARUTE,JU.JU_REC_NO")));
 }
 
 QString TFTDBCom::GetJuMemo(const QString& karute, const QString& rireki) {
@@ -814,7 +814,7 @@ QString TFTDBCom::GetJuMemo(const QString& karute, const QString& rireki) {
 void TFTDBCom::SelKokiKoreiJyuListSjym(TDBQuery& qry, const QString& JHMode, const QString& sjy,
                                        const QString& sjm, const QDateTime& w_KokiKoreiday) {
     const QString visits = JHMode == u"J" ? QStringLiteral("TUUIN") : QStringLiteral("H_TUUIN");
-    prepare(
+    PrepareQuery(
         qry,
         QStringLiteral("SELECT * FROM JYUSIN AS JU ") +
             where({CURRENT_JU,
@@ -870,7 +870,7 @@ void TFTDBCom::SearchJyu(TDBQuery& qry, TJyuSearchMode mode, const QString& keyw
         break;
     }
     sql += QStringLiteral("  ORDER BY CONCAT(JU.JU_KANA1,JU.JU_KANA2),JU_REC_NO ");
-    prepare(qry, sql, params);
+    PrepareQuery(qry, sql, params);
 }
 
 void TFTDBCom::SearchJyuHokensya(TDBQuery& qry, const TJyuHokenParam& param) {
@@ -887,25 +887,25 @@ void TFTDBCom::SearchJyuHokensya(TDBQuery& qry, const TJyuHokenParam& param) {
         hocd = QStringLiteral("JU.JU_HOCD%1").arg(n);
         hkcd = QStringLiteral("JU.JU_HKCD%1").arg(n);
     }
-    prepare(qry,
-            QStringLiteral("SELECT * FROM JYUSIN AS JU ") +
-                QStringLiteral("  LEFT JOIN HIHOKEN AS HI ") + QStringLiteral("    ON  ") +
-                CreateJoinHiNew(QStringLiteral("JU.JU_HIHOKEN"), QStringLiteral("HI")) +
-                QStringLiteral("  LEFT JOIN HOKENSYA AS HO ") + QStringLiteral("    ON  ") +
-                CreateJoinHoken(codeOf, QStringLiteral("HO")) +
-                where({CURRENT_JU, QStringLiteral("(%1 = :PAR_SYUB)").arg(syub),
-                       QStringLiteral("(%1 BETWEEN ifnull(:HOCD_START,'') AND "
-                                      "ifnull(:HOCD_END,''))")
-                           .arg(hocd),
-                       QStringLiteral("(%1 BETWEEN ifnull(:HKCD_START,'') AND "
-                                      "ifnull(:HKCD_END,''))")
-                           .arg(hkcd)}) +
-                orderBy(QStringLiteral("JU.JU_KARUTE,JU.JU_REC_NO")),
-            {{QStringLiteral("PAR_SYUB"), param.PAR_SYUB},
-             {QStringLiteral("HOCD_START"), param.HOCD_START},
-             {QStringLiteral("HOCD_END"), param.HOCD_END},
-             {QStringLiteral("HKCD_START"), param.HKCD_START},
-             {QStringLiteral("HKCD_END"), param.HKCD_END}});
+    PrepareQuery(qry,
+                 QStringLiteral("SELECT * FROM JYUSIN AS JU ") +
+                     QStringLiteral("  LEFT JOIN HIHOKEN AS HI ") + QStringLiteral("    ON  ") +
+                     CreateJoinHiNew(QStringLiteral("JU.JU_HIHOKEN"), QStringLiteral("HI")) +
+                     QStringLiteral("  LEFT JOIN HOKENSYA AS HO ") + QStringLiteral("    ON  ") +
+                     CreateJoinHoken(codeOf, QStringLiteral("HO")) +
+                     where({CURRENT_JU, QStringLiteral("(%1 = :PAR_SYUB)").arg(syub),
+                            QStringLiteral("(%1 BETWEEN ifnull(:HOCD_START,'') AND "
+                                           "ifnull(:HOCD_END,''))")
+                                .arg(hocd),
+                            QStringLiteral("(%1 BETWEEN ifnull(:HKCD_START,'') AND "
+                                           "ifnull(:HKCD_END,''))")
+                                .arg(hkcd)}) +
+                     orderBy(QStringLiteral("JU.JU_KARUTE,JU.JU_REC_NO")),
+                 {{QStringLiteral("PAR_SYUB"), param.PAR_SYUB},
+                  {QStringLiteral("HOCD_START"), param.HOCD_START},
+                  {QStringLiteral("HOCD_END"), param.HOCD_END},
+                  {QStringLiteral("HKCD_START"), param.HKCD_START},
+                  {QStringLiteral("HKCD_END"), param.HKCD_END}});
 }
 
 void TFTDBCom::SearchJyuJuset(TDBQuery& qry, const TJyuJusetParam& param,
@@ -940,14 +940,14 @@ void TFTDBCom::SearchJyuJuset(TDBQuery& qry, const TJyuJusetParam& param,
         }
         break;
     }
-    prepare(qry,
-            QStringLiteral("SELECT * FROM JYUSIN AS JU ") +
-                QStringLiteral("  LEFT JOIN JYUSIN2 AS J2 ") + QStringLiteral("    ON  ") +
-                CreateJoinJyu2(QStringLiteral("JU.JU_KARUTE"), QStringLiteral("J2")) +
-                QStringLiteral("  LEFT JOIN HIHOKEN AS HI ") + QStringLiteral("    ON  ") +
-                CreateJoinHiNew(QStringLiteral("JU.JU_HIHOKEN"), QStringLiteral("HI")) +
-                where(conditions) + orderBy(QStringLiteral("JU.JU_KARUTE,JU.JU_REC_NO")),
-            params);
+    PrepareQuery(qry,
+                 QStringLiteral("SELECT * FROM JYUSIN AS JU ") +
+                     QStringLiteral("  LEFT JOIN JYUSIN2 AS J2 ") + QStringLiteral("    ON  ") +
+                     CreateJoinJyu2(QStringLiteral("JU.JU_KARUTE"), QStringLiteral("J2")) +
+                     QStringLiteral("  LEFT JOIN HIHOKEN AS HI ") + QStringLiteral("    ON  ") +
+                     CreateJoinHiNew(QStringLiteral("JU.JU_HIHOKEN"), QStringLiteral("HI")) +
+                     where(conditions) + orderBy(QStringLiteral("JU.JU_KARUTE,JU.JU_REC_NO")),
+                 params);
 }
 
 void TFTDBCom::SearchJyuHagaki(TDBQuery& qry, const TJyuJHagakiParam& param, int iSort) {
@@ -989,13 +989,13 @@ void TFTDBCom::SearchJyuHagaki(TDBQuery& qry, const TJyuJHagakiParam& param, int
     sql += where(conditions) +
            orderBy(iSort == 1 ? QStringLiteral("CONCAT(JU.JU_KANA1,JU.JU_KANA2),JU.JU_REC_NO")
                               : QStringLiteral("JU.JU_KARUTE,JU.JU_REC_NO"));
-    prepare(qry, sql, params);
+    PrepareQuery(qry, sql, params);
     bindKanaRange(qry, kanaStart, kanaEnd);
 }
 
 bool TFTDBCom::AddJyusin(const TJyuData& jyuData, QString& errMsg) {
     const Params columns = jyuColumns(jyuData);
-    prepare(ComQry, insertText(QStringLiteral("JYUSIN"), columns));
+    PrepareQuery(ComQry, insertText(QStringLiteral("JYUSIN"), columns));
     bindColumns(ComQry, columns);
     return writeRows(errMsg, rowText("受診者情報が追加できませんでした。(反映レコード無し)\r\n\r\n("
                                      "カルテ番号：%1 履歴番号：%2)",
@@ -1014,7 +1014,8 @@ bool TFTDBCom::UpdJyusin(const TJyuData& jyuData, QString& errMsg) {
         return false;
     Params columns = jyuColumns(jyuData).mid(3);
     columns.removeAt(1); // JU_HIHOKEN changes through UpdJyusinHihoken only
-    prepare(ComQry, updateText(QStringLiteral("JYUSIN"), columns, QStringLiteral("JU_REC_NO")));
+    PrepareQuery(ComQry,
+                 updateText(QStringLiteral("JYUSIN"), columns, QStringLiteral("JU_REC_NO")));
     bindColumns(ComQry, columns);
     ComQry.paramByName(QStringLiteral("JU_REC_NO")).setValue(recNo);
     return writeRows(errMsg, rowText("受診者情報が更新できませんでした。(反映レコード無し)\r\n\r\n("
@@ -1034,9 +1035,9 @@ bool TFTDBCom::ClearJyusinIdoYmd(const QString& juKarute, const QString& juKarri
         if (juRecNo < 0)
             return false;
     }
-    prepare(ComQry,
-            QStringLiteral("UPDATE JYUSIN SET JU_IDOYMD = NULL WHERE JU_REC_NO = :JU_REC_NO"),
-            {{QStringLiteral("JU_REC_NO"), juRecNo}});
+    PrepareQuery(ComQry,
+                 QStringLiteral("UPDATE JYUSIN SET JU_IDOYMD = NULL WHERE JU_REC_NO = :JU_REC_NO"),
+                 {{QStringLiteral("JU_REC_NO"), juRecNo}});
     return writeRows(
         errMsg, rowText("受診者の異動年月日がクリアできませんでした。(反映レコード無し)\r\n\r\n("
                         "カルテ番号：%1 履歴番号：%2)",
@@ -1053,9 +1054,10 @@ bool TFTDBCom::UpdJyusinIdoYmd(const QString& juKarute, const QString& juKarrire
                   [&] { SelJyuKarteRireki(ComQry, juKarute, juKarrire); });
     if (recNo < 0)
         return false;
-    prepare(ComQry,
-            QStringLiteral("UPDATE JYUSIN SET JU_IDOYMD = :JU_IDOYMD WHERE JU_REC_NO = :JU_REC_NO"),
-            {{QStringLiteral("JU_REC_NO"), recNo}});
+    PrepareQuery(
+        ComQry,
+        QStringLiteral("UPDATE JYUSIN SET JU_IDOYMD = :JU_IDOYMD WHERE JU_REC_NO = :JU_REC_NO"),
+        {{QStringLiteral("JU_REC_NO"), recNo}});
     SetParamDateOrNull(ComQry.paramByName(QStringLiteral("JU_IDOYMD")), juIdoymd);
     return writeRows(errMsg,
                      rowText("受診者の異動年月日が更新できませんでした。(反映レコード無し)\r\n\r\n("
@@ -1064,12 +1066,13 @@ bool TFTDBCom::UpdJyusinIdoYmd(const QString& juKarute, const QString& juKarrire
 }
 
 QDateTime TFTDBCom::GetLastJyuIdoYmd(const QString& juKarute) {
-    prepare(ComQry,
-            QStringLiteral("SELECT JU_IDOYMD FROM JYUSIN ") +
-                where({QStringLiteral("(JU_KARUTE = :JU_KARUTE)"),
-                       QStringLiteral("(JU_IDOYMD IS NOT NULL)")}) +
-                orderBy(QStringLiteral("JU_KARRIRE DESC,JU_REC_NO")) + QStringLiteral("LIMIT 1 "),
-            {{QStringLiteral("JU_KARUTE"), juKarute}});
+    PrepareQuery(ComQry,
+                 QStringLiteral("SELECT JU_IDOYMD FROM JYUSIN ") +
+                     where({QStringLiteral("(JU_KARUTE = :JU_KARUTE)"),
+                            QStringLiteral("(JU_IDOYMD IS NOT NULL)")}) +
+                     orderBy(QStringLiteral("JU_KARRIRE DESC,JU_REC_NO")) +
+                     QStringLiteral("LIMIT 1 "),
+                 {{QStringLiteral("JU_KARUTE"), juKarute}});
     QDateTime last;
     lookUp([&](TDBQuery& q) { last = q.fields(0).asDateTime(); });
     return last;
@@ -1077,21 +1080,21 @@ QDateTime TFTDBCom::GetLastJyuIdoYmd(const QString& juKarute) {
 
 void TFTDBCom::DelJyuRireki(int juRecNo) {
     CloseOnExit guard{ComQry};
-    prepare(ComQry, QStringLiteral("DELETE FROM JYUSIN WHERE JU_REC_NO = :JU_REC_NO"),
-            {{QStringLiteral("JU_REC_NO"), juRecNo}});
+    PrepareQuery(ComQry, QStringLiteral("DELETE FROM JYUSIN WHERE JU_REC_NO = :JU_REC_NO"),
+                 {{QStringLiteral("JU_REC_NO"), juRecNo}});
     ComQry.execSql();
 }
 
 bool TFTDBCom::IsNeedSetaiBunri(const QString& juHihoken) {
-    prepare(ComQry,
-            QStringLiteral("SELECT COUNT(DISTINCT JU_KARUTE) AS CNT FROM JYUSIN ") +
-                where({QStringLiteral("(JU_HIHOKEN = :JU_HIHOKEN)")}),
-            {{QStringLiteral("JU_HIHOKEN"), juHihoken}});
+    PrepareQuery(ComQry,
+                 QStringLiteral("SELECT COUNT(DISTINCT JU_KARUTE) AS CNT FROM JYUSIN ") +
+                     where({QStringLiteral("(JU_HIHOKEN = :JU_HIHOKEN)")}),
+                 {{QStringLiteral("JU_HIHOKEN"), juHihoken}});
     return countAbove(1);
 }
 
 bool TFTDBCom::UpdJyusinHihoken(const QString& juKarute, const QString& hihoken, QString& errMsg) {
-    prepare(
+    PrepareQuery(
         ComQry,
         QStringLiteral("UPDATE JYUSIN SET JU_HIHOKEN = :JU_HIHOKEN WHERE JU_KARUTE = :JU_KARUTE"),
         {{QStringLiteral("JU_KARUTE"), juKarute}});
@@ -1112,9 +1115,9 @@ bool TFTDBCom::UpdJyusinMemo(const QString& juKarute, const QString& juKarrire,
                   [&] { SelJyuKarteRireki(ComQry, juKarute, juKarrire); });
     if (recNo < 0)
         return false;
-    prepare(ComQry,
-            QStringLiteral("UPDATE JYUSIN SET JU_MEMO = :JU_MEMO WHERE JU_REC_NO = :JU_REC_NO"),
-            {{QStringLiteral("JU_REC_NO"), recNo}});
+    PrepareQuery(
+        ComQry, QStringLiteral("UPDATE JYUSIN SET JU_MEMO = :JU_MEMO WHERE JU_REC_NO = :JU_REC_NO"),
+        {{QStringLiteral("JU_REC_NO"), recNo}});
     SetParamStrOrNull(ComQry.paramByName(QStringLiteral("JU_MEMO")), juMemo);
     return writeRows(errMsg, rowText("受診者メモが更新できませんでした。(反映レコード無し)\r\n\r\n("
                                      "カルテ番号：%1 履歴番号：%2)",
@@ -1122,19 +1125,19 @@ bool TFTDBCom::UpdJyusinMemo(const QString& juKarute, const QString& juKarrire,
 }
 
 bool TFTDBCom::IsExistsKarute(const QString& karte) {
-    prepare(ComQry,
-            QStringLiteral("SELECT COUNT(*) AS CNT FROM JYUSIN ") +
-                where({QStringLiteral("(JU_KARUTE = :JU_KARUTE)")}),
-            {{QStringLiteral("JU_KARUTE"), karte}});
+    PrepareQuery(ComQry,
+                 QStringLiteral("SELECT COUNT(*) AS CNT FROM JYUSIN ") +
+                     where({QStringLiteral("(JU_KARUTE = :JU_KARUTE)")}),
+                 {{QStringLiteral("JU_KARUTE"), karte}});
     return countAbove(0);
 }
 
 bool TFTDBCom::IsExistsKaruteNew(const QString& karte) {
-    prepare(ComQry,
-            QStringLiteral("SELECT COUNT(*) AS CNT FROM JYUSIN ") +
-                where({QStringLiteral("(JU_KARUTE = :JU_KARUTE)"),
-                       QStringLiteral("(JU_IDOYMD IS NULL)")}),
-            {{QStringLiteral("JU_KARUTE"), karte}});
+    PrepareQuery(ComQry,
+                 QStringLiteral("SELECT COUNT(*) AS CNT FROM JYUSIN ") +
+                     where({QStringLiteral("(JU_KARUTE = :JU_KARUTE)"),
+                            QStringLiteral("(JU_IDOYMD IS NULL)")}),
+                 {{QStringLiteral("JU_KARUTE"), karte}});
     return countAbove(0);
 }
 
@@ -1225,52 +1228,53 @@ bool TFTDBCom::SetJuHiDataQIndex(const QDateTime& targetDate, const QString& kar
 // ---- Logs, settings and addresses ----
 
 void TFTDBCom::SelLogExecLog(TDBQuery& qry, const QString& leId) {
-    prepare(qry,
-            QStringLiteral("SELECT * FROM LOG_EXEC ") +
-                where({QStringLiteral("(LE_ID = :LE_ID)")}) +
-                orderBy(QStringLiteral("LE_DATE,LE_TIME,LE_REC_NO")),
-            {{QStringLiteral("LE_ID"), leId}});
+    PrepareQuery(qry,
+                 QStringLiteral("SELECT * FROM LOG_EXEC ") +
+                     where({QStringLiteral("(LE_ID = :LE_ID)")}) +
+                     orderBy(QStringLiteral("LE_DATE,LE_TIME,LE_REC_NO")),
+                 {{QStringLiteral("LE_ID"), leId}});
 }
 
 void TFTDBCom::SelLogExecLastLog(TDBQuery& qry, const QString& leId) {
-    prepare(qry,
-            QStringLiteral("SELECT * FROM LOG_EXEC ") +
-                where({QStringLiteral("(LE_ID = :LE_ID)")}) +
-                orderBy(QStringLiteral("LE_DATE DESC,LE_TIME DESC")) + QStringLiteral("LIMIT 1 "),
-            {{QStringLiteral("LE_ID"), leId}});
+    PrepareQuery(
+        qry,
+        QStringLiteral("SELECT * FROM LOG_EXEC ") + where({QStringLiteral("(LE_ID = :LE_ID)")}) +
+            orderBy(QStringLiteral("LE_DATE DESC,LE_TIME DESC")) + QStringLiteral("LIMIT 1 "),
+        {{QStringLiteral("LE_ID"), leId}});
 }
 
 void TFTDBCom::SelCashLessKindEnable(TDBQuery& qry) {
-    prepare(qry, QStringLiteral("SELECT * FROM CASHLESSKIND ") +
-                     where({QStringLiteral("(LK_DELKBN = '0')")}) +
-                     orderBy(QStringLiteral("LK_CODE,LK_REC_NO")));
+    PrepareQuery(qry, QStringLiteral("SELECT * FROM CASHLESSKIND ") +
+                          where({QStringLiteral("(LK_DELKBN = '0')")}) +
+                          orderBy(QStringLiteral("LK_CODE,LK_REC_NO")));
 }
 
 void TFTDBCom::SelChartGoalSet(TDBQuery& qry, const QString& jhkbn) {
-    prepare(qry,
-            QStringLiteral("SELECT * FROM CHARTGOALSET ") +
-                where({QStringLiteral("(CG_JHKBN = :CG_JHKBN)")}) +
-                orderBy(QStringLiteral("CG_YM DESC,CG_REC_NO")),
-            {{QStringLiteral("CG_JHKBN"), jhkbn}});
+    PrepareQuery(qry,
+                 QStringLiteral("SELECT * FROM CHARTGOALSET ") +
+                     where({QStringLiteral("(CG_JHKBN = :CG_JHKBN)")}) +
+                     orderBy(QStringLiteral("CG_YM DESC,CG_REC_NO")),
+                 {{QStringLiteral("CG_JHKBN"), jhkbn}});
 }
 
 void TFTDBCom::Seljyusin2Kar(TDBQuery& qry, const QString& sKarute) {
-    prepare(qry,
-            QStringLiteral("SELECT * FROM JYUSIN2 ") +
-                where({QStringLiteral("j2_KARUTE = :KARUTE")}) +
-                orderBy(QStringLiteral("J2_REC_NO")),
-            {{QStringLiteral("KARUTE"), sKarute}});
+    PrepareQuery(qry,
+                 QStringLiteral("SELECT * FROM JYUSIN2 ") +
+                     where({QStringLiteral("j2_KARUTE = :KARUTE")}) +
+                     orderBy(QStringLiteral("J2_REC_NO")),
+                 {{QStringLiteral("KARUTE"), sKarute}});
 }
 
 void TFTDBCom::GetInsuJuOption(TDBQuery& qry, const QString& kanaName, const QDateTime& birthDate) {
-    prepare(qry,
-            FROM_JYUSIN +
-                where({QStringLiteral("(CONCAT(TRIM(JU_KANA1),TRIM(JU_KANA2)) = :KANA_NAME)"),
-                       QStringLiteral("(JU_BIRTH = :JU_BIRTH)"),
-                       QStringLiteral("(JU_IDOYMD IS NULL)"), QStringLiteral("(JU_SHKBN = '0')")}) +
-                orderBy(QStringLiteral("JU_KARUTE,JU_REC_NO")),
-            {{QStringLiteral("KANA_NAME"), kanaName},
-             {QStringLiteral("JU_BIRTH"), dateParam(birthDate)}});
+    PrepareQuery(
+        qry,
+        FROM_JYUSIN +
+            where({QStringLiteral("(CONCAT(TRIM(JU_KANA1),TRIM(JU_KANA2)) = :KANA_NAME)"),
+                   QStringLiteral("(JU_BIRTH = :JU_BIRTH)"), QStringLiteral("(JU_IDOYMD IS NULL)"),
+                   QStringLiteral("(JU_SHKBN = '0')")}) +
+            orderBy(QStringLiteral("JU_KARUTE,JU_REC_NO")),
+        {{QStringLiteral("KANA_NAME"), kanaName},
+         {QStringLiteral("JU_BIRTH"), dateParam(birthDate)}});
 }
 
 bool TFTDBCom::IsAddrdtDup(int adRecNo, const QString& adZip, const QString& adAddr) {
@@ -1281,7 +1285,7 @@ bool TFTDBCom::IsAddrdtDup(int adRecNo, const QString& adZip, const QString& adA
                                     : QStringLiteral("(AD_ADDR = :AD_ADDR)"));
     if (adRecNo != -1)
         conditions << QStringLiteral("(AD_REC_NO <> :AD_REC_NO)");
-    prepare(ComQry, QStringLiteral("SELECT COUNT(*) AS CNT FROM ADDRDT ") + where(conditions));
+    PrepareQuery(ComQry, QStringLiteral("SELECT COUNT(*) AS CNT FROM ADDRDT ") + where(conditions));
     if (!adZip.isEmpty())
         ComQry.paramByName(QStringLiteral("AD_ZIP")).setValue(adZip);
     if (!adAddr.isEmpty())
