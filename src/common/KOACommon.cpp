@@ -63,7 +63,7 @@ QString KOAGetHomeDirectory() {
     const QString home = qEnvironmentVariable("SMK_HOME");
     if (!home.isEmpty())
         return home;
-    return QFileInfo(platform::applicationFilePath()).absolutePath() + u'/';
+    return platform::applicationFolder() + u'/';
 }
 
 QString KOAPathJoin(const QString& folder, const QString& name) {
@@ -302,10 +302,7 @@ bool KOACheckRobots(const QString& url, const QString& filePath) {
         file.close();
         if (!fetched || !file.exists() || !file.open(QIODevice::ReadOnly))
             return false;
-        QByteArray data = file.readAll();
-        // A text file read as lines: a UTF-8 byte-order mark chooses UTF-8 and is not text.
-        const QString text = data.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(data.mid(3))
-                                                             : platform::fromAnsi(data);
+        const QString text = platform::decodeText(file.readAll());
         if (text.isEmpty())
             return false;
         const QString firstLine =

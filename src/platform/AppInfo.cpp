@@ -21,6 +21,10 @@ QString applicationFilePath() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
+QString applicationFolder() {
+    return QFileInfo(applicationFilePath()).absolutePath();
+}
+
 void setApplicationFilePath(const QString& path) {
     overridePath() = path;
 }

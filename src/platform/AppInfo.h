@@ -7,6 +7,8 @@ namespace platform {
 
 // Path of the running program file.
 QString applicationFilePath();
+// The folder of the running program, without a trailing separator.
+QString applicationFolder();
 // Tests only: make applicationFilePath() answer `path`; an empty path restores the real one.
 void setApplicationFilePath(const QString& path);
 

@@ -1,5 +1,6 @@
 #include "TextCodec.h"
 
+#include <QStringDecoder>
 #include <cerrno>
 #include <iconv.h>
 
@@ -95,6 +96,16 @@ QByteArray toAnsi(const QString& text) {
 
 QString fromAnsi(const QByteArray& bytes) {
     return decodeCodePage(bytes, ansiCodePage());
+}
+
+QString decodeText(const QByteArray& bytes) {
+    const auto encoding = QStringConverter::encodingForData(bytes);
+    if (!encoding)
+        return fromAnsi(bytes);
+    QString text = QStringDecoder(*encoding).decode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
 }
 
 } // namespace platform

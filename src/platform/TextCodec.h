@@ -11,6 +11,9 @@ namespace platform {
 int ansiCodePage();
 QByteArray toAnsi(const QString& text);
 QString fromAnsi(const QByteArray& bytes);
+// A text file's bytes: the system's code page unless a byte-order mark names a Unicode encoding;
+// the mark is not part of the text.
+QString decodeText(const QByteArray& bytes);
 
 // Conversions in a given code page; characters that do not convert become "?" like Windows does.
 QByteArray encodeCodePage(const QString& text, int codePage);

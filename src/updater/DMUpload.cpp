@@ -15,7 +15,7 @@ namespace {
 
 // The updater's program folder, ending with a delimiter.
 QString programFolder() {
-    return QFileInfo(platform::applicationFilePath()).absolutePath() + u'/';
+    return platform::applicationFolder() + u'/';
 }
 
 bool folderExists(const QString& path) {

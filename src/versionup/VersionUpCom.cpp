@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 TVersionCom* VersionCom = nullptr;
 
@@ -64,16 +63,11 @@ bool fileExists(const QString& path) {
 
 // A file beside the running program.
 QString besideProgram(const QString& name) {
-    return QFileInfo(platform::applicationFilePath()).absolutePath() + u'/' + name;
+    return KOAPathJoin(platform::applicationFolder(), name);
 }
 
 void errorBox(const QString& text) {
     uiServices().messageBox(UiServices::Box::Error, text);
-}
-
-QString systemErrorText(const QString& prefix, const std::exception& e) {
-    return prefix + QStringLiteral("\r\n\r\n") + exceptionTypeName(e) + QStringLiteral("\r\n") +
-           exceptionMessage(e);
 }
 
 // A fee-table date as text: dates as the Japanese short date, texts as they are.
@@ -99,12 +93,6 @@ QDate dateOf(const QVariant& value) {
     return {};
 }
 
-// Closes a query on every path out of a scope.
-struct Closer {
-    TDBQuery& query;
-    ~Closer() { query.close(); }
-};
-
 // The lines of a delivered text file: the system's code page unless a byte-order mark says
 // otherwise. Throws when the file cannot be read.
 QStringList readTextLines(const QString& path) {
@@ -114,14 +102,7 @@ QStringList readTextLines(const QString& path) {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw osError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    QString text;
-    if (const auto encoding = QStringConverter::encodingForData(bytes))
-        text = QStringDecoder(*encoding, QStringDecoder::Flag::ConvertInitialBom).decode(bytes);
-    else
-        text = platform::fromAnsi(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    QStringList lines = text.split(QStringLiteral("\n"));
+    QStringList lines = platform::decodeText(bytes).split(QStringLiteral("\n"));
     for (QString& line : lines)
         if (line.endsWith(u'\r'))
             line.chop(1);
@@ -324,7 +305,7 @@ void TVersionCom::writeVerInfoStart(const QString& jhModeStr, const QString& ver
     const QString fail = QString::fromUtf8(FAILED_MARK);
     const QString ryokin = system == u"J" ? GetJRkTBVersion() : GetHRkTBVersion();
     TDBQuery q(&FTDBConnect->FMainCon);
-    Closer closer{q};
+    CloseOnExit closer{q};
     appendVersionRecord(q, system, versionStr, now, fail, ryokin);
     if (jhModeStr == u"JH")
         appendVersionRecord(q, QStringLiteral("H"), heiyoHversion, now, fail, GetHRkTBVersion());
@@ -335,7 +316,7 @@ void TVersionCom::writeVerInfoSuccess(const QString& jhModeStr, const QString&, 
     if (jhModeStr == u"JH")
         systems << QStringLiteral("H");
     TDBQuery q(&FTDBConnect->FMainCon);
-    Closer closer{q};
+    CloseOnExit closer{q};
     for (const QString& system : systems) {
         FVerInfoFilterJH = system;
         const QString ryokin = system == u"J" ? GetJRkTBVersion() : GetHRkTBVersion();
@@ -364,13 +345,13 @@ void TVersionCom::writeVerInfoSuccess(const QString& jhModeStr, const QString&, 
 void TVersionCom::AddVerInfoSuccess(const QString& jhModeStr, const QString& versionStr) {
     const QString ryokin = jhModeStr == u"J" ? GetJRkTBVersion() : GetHRkTBVersion();
     TDBQuery q(&FTDBConnect->FMainCon);
-    Closer closer{q};
+    CloseOnExit closer{q};
     appendVersionRecord(q, jhModeStr, versionStr, QDateTime::currentDateTime(), QString(), ryokin);
 }
 
 QString TVersionCom::GetJRkTBVersion() {
     TDBQuery q(&FTDBConnect->FMainCon);
-    Closer closer{q};
+    CloseOnExit closer{q};
     q.setSql(QStringLiteral("SELECT FS_YMD2 FROM ryokin WHERE FS_FSCD = :FS_FSCD LIMIT 1"));
     q.paramByName(QStringLiteral("FS_FSCD")).setValue(QStringLiteral("000"));
     q.open();
@@ -379,7 +360,7 @@ QString TVersionCom::GetJRkTBVersion() {
 
 QString TVersionCom::GetHRkTBVersion() {
     TDBQuery q(&FTDBConnect->FMainCon);
-    Closer closer{q};
+    CloseOnExit closer{q};
     q.setSql(QStringLiteral("SELECT FS_YMD1, FS_YMD2, FS_YMD3, FS_YMD4 FROM H_ryokin"));
     q.open();
     // An empty field counts as the zero date, which is also the result for an empty table.
@@ -461,7 +442,8 @@ bool TVersionCom::GetAllUserList(QList<TVerupUser>& getList) {
         getList.clear();
         table.close();
         FTDBConnect->DisConnectJHK();
-        errorBox(systemErrorText(QStringLiteral("システムエラー発生(GetAllUserList)"), e));
+        errorBox(QStringLiteral("システムエラー発生(GetAllUserList)\r\n\r\n") +
+                 exceptionTypeName(e) + QStringLiteral("\r\n") + exceptionMessage(e));
         return false;
     }
 }
@@ -535,7 +517,7 @@ bool TVersionCom::GetJhkJHSet(const QString& bdeNo, bool& getIsJ, bool& getIsH,
         }
     } restore{!wasConnected};
     TDBQuery q(&con);
-    Closer closer{q};
+    CloseOnExit closer{q};
     q.setSql(QStringLiteral("SELECT BDE_JU_SIN FROM BDE_CONT WHERE BDE_NO = :BDE_NO "
                             "ORDER BY BDE_REC_NO LIMIT 1"));
     q.paramByName(QStringLiteral("BDE_NO")).setValue(bdeNo);
@@ -556,13 +538,7 @@ void TVersionCom::GetDBUserTblData(TDBConnection& arg_con, const QString& bdeNo,
     getUserTblData = TUserTblData();
     const bool judo = jhKbn == u"J";
     ComQry->setConnection(&arg_con);
-    struct Detach {
-        TDBQuery& q;
-        ~Detach() {
-            q.close();
-            q.setConnection(nullptr);
-        }
-    } detach{*ComQry};
+    CloseOnExit detach{*ComQry, true};
     FTDBCom->SelAnyTableData(*ComQry, GetBdeDatabaseName(bdeNo),
                              judo ? QStringLiteral("user1") : QStringLiteral("h_user"),
                              QStringLiteral("US_REC_NO"));
@@ -712,7 +688,7 @@ void TVersionCom::applyOverrides(const QString& path, bool inCompany) {
         if (inCompany && ini.readString(section, QStringLiteral("ForceKaiinUpload")) == u"1")
             FForceKaiinUpload = true;
     } catch (const std::exception& e) {
-        errorBox(systemErrorText(QStringLiteral("システムエラー発生"), e));
+        errorBox(systemErrorText(e));
     }
 }
 
@@ -760,7 +736,7 @@ bool TVersionCom::UpdateHokensya(QString& errMsg) {
 
     TDBQuery& q = *HokensyaQ;
     q.setConnection(&FTDBConnect->FMainCon);
-    Closer closer{q};
+    CloseOnExit closer{q};
     for (const QString& line : readTextLines(besideProgram(QStringLiteral("HokensyaUpdate.csv")))) {
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
@@ -829,10 +805,6 @@ QString baseNameOf(const QString& path) {
     QString name = path.mid(std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? name : name.left(dot);
-}
-
-QString programFolder() {
-    return QFileInfo(platform::applicationFilePath()).absolutePath();
 }
 
 } // namespace
@@ -962,12 +934,12 @@ bool TVersionCom::verComTableCopy(const QString&, TDBConnection& arg_con,
 
 bool TVersionCom::verComFileCopy(const QString&, const TTblFileCopyDef& copyData,
                                  const QString& dstDirPath, QString& errMsg) {
-    const QString source = programFolder() + u'/' + copyData.fileNamePath;
+    const QString source = platform::applicationFolder() + u'/' + copyData.fileNamePath;
     const QString target = dstDirPath + u'\\' + copyData.fileNamePath;
     const QString failure =
         QStringLiteral("ファイルコピーに失敗しました。(%1)").arg(copyData.fileNamePath);
     // A delivered name never reads or writes outside the program and target folders.
-    if (!platform::staysInside(programFolder(), copyData.fileNamePath) ||
+    if (!platform::staysInside(platform::applicationFolder(), copyData.fileNamePath) ||
         !platform::staysInside(dstDirPath, copyData.fileNamePath)) {
         errMsg = failure;
         comWriteLog(clError, {QStringLiteral("＜TVersionCom.verComFileCopy＞") + errMsg});
@@ -988,7 +960,7 @@ bool TVersionCom::verComFileCopy(const QString&, const TTblFileCopyDef& copyData
 
 bool TVersionCom::CopyKoaEndConv(const QString& revezorPath, const QString& databaseName) {
     const QString tag = QStringLiteral("＜TVersionCom.CopyKoaEndConv＞");
-    const QString source = programFolder() + QStringLiteral("/KoaEndConv");
+    const QString source = platform::applicationFolder() + QStringLiteral("/KoaEndConv");
     const QString target = revezorPath + QStringLiteral("\\DBJob\\Keep") +
                            QStringLiteral("\\KoaEndConv") + databaseName;
     comWriteLog(
@@ -1010,7 +982,7 @@ bool TVersionCom::CreateTable(TDBConnection& arg_con, const QString& sqlFilePath
         return true;
     } catch (const std::exception& e) {
         comWriteLogException(clError, QStringLiteral("except@CreateTable"), e);
-        errorBox(systemErrorText(QStringLiteral("システムエラー発生"), e));
+        errorBox(systemErrorText(e));
         return false;
     }
 }
@@ -1041,7 +1013,7 @@ bool TVersionCom::InstallAdobeReader() {
 
 bool TVersionCom::CopyRegOCRBFont(const QString& revezorPath) {
     const int fontsFolder = 0x0014;
-    const QString source = programFolder() + QStringLiteral("/OCRB.TTF");
+    const QString source = platform::applicationFolder() + QStringLiteral("/OCRB.TTF");
     const QString fonts = GetSpecialFolderPath(fontsFolder);
     const QString target = fonts + QStringLiteral("\\OCRB.TTF");
     if (fileExists(target))
