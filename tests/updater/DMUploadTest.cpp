@@ -3,12 +3,12 @@
 #include "DBQuery.h"
 #include "DBWorld.h"
 #include "KOACommon.h"
+#include "SvnTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTcpServer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,42 +18,6 @@ const QByteArray kWindows10 = "[SMK]\r\nosver=Windows10,10.0.19045\r\n";
 // "Windows11以上" in the code page.
 const QByteArray kWindows11 = QByteArray::fromHex("5b534d4b5d0d0a6f737665723d57696e646f7773313188c8"
                                                   "8fe32c31302e302e32323633310d0a");
-
-QString repositoryRoot() {
-    return qEnvironmentVariable("SMK_TEST_SVN_ROOT");
-}
-
-QByteArray svnlook(const QStringList& arguments, bool* ok = nullptr) {
-    QProcess p;
-    p.start(QStringLiteral("svnlook"), arguments);
-    p.waitForFinished(60000);
-    const bool done = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (ok)
-        *ok = done;
-    return p.readAllStandardOutput();
-}
-
-// A file of the repository's youngest revision; null when there is none.
-QByteArray repositoryFile(const QString& path) {
-    bool ok = false;
-    const QByteArray content = svnlook(
-        {QStringLiteral("cat"), qEnvironmentVariable("SMK_TEST_SVN_REPOSITORY"), path}, &ok);
-    return ok ? (content.isNull() ? QByteArray("") : content) : QByteArray();
-}
-
-int youngest() {
-    return svnlook({QStringLiteral("youngest"), qEnvironmentVariable("SMK_TEST_SVN_REPOSITORY")})
-        .trimmed()
-        .toInt();
-}
-
-quint16 closedPort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
-}
 
 void exec(const QString& sql) {
     TDBQuery q(&FTDBConnect->FMainCon);
@@ -73,9 +37,7 @@ protected:
         QDir().mkpath(program + QStringLiteral("/subversion"));
         ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/svn"),
                                 program + QStringLiteral("/subversion/svn.exe")));
-        configDir = world.root() + QStringLiteral("/svn-config");
-        writeBytes(configDir + QStringLiteral("/servers"),
-                   "[global]\nssl-authority-files = " + qgetenv("SMK_TEST_CA_FILE") + "\n");
+        configDir = writeTrustingConfig(world.root() + QStringLiteral("/svn-config"));
         KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("configdir"), configDir);
         KOALogInit(llInfo);
         // Not the product's production root: the upload goes to the test root.
@@ -164,24 +126,9 @@ protected:
         return n;
     }
 
-    // svn run directly, not through the module, trusting the test CA.
-    int svnTool(QStringList arguments, QByteArray* output = nullptr) const {
-        arguments << QStringLiteral("--config-dir") << configDir
-                  << QStringLiteral("--non-interactive") << QStringLiteral("--no-auth-cache")
-                  << QStringLiteral("--username") << QStringLiteral("koamurakai")
-                  << QStringLiteral("--password-from-stdin");
-        QProcess p;
-        p.start(QStringLiteral("svn"), arguments);
-        p.write("qt318m\n");
-        p.closeWriteChannel();
-        p.waitForFinished(120000);
-        if (output)
-            *output = p.readAllStandardOutput();
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }
     QByteArray status() const {
         QByteArray output;
-        EXPECT_EQ(svnTool({QStringLiteral("status"), setInfo()}, &output), 0);
+        EXPECT_EQ(svnTool(configDir, {QStringLiteral("status"), setInfo()}, &output), 0);
         return output;
     }
 
@@ -196,13 +143,13 @@ TEST_F(DMUploadTest, NewMembersAreUploadedOnceAndAgainWhenWindowsChanges) {
     judoMember();
     acupunctureMember(QStringLiteral("2721234"));
     memberLists("13," + sjcd.toLatin1() + ",01234\r\n");
-    const int before = youngest();
+    const int before = youngestRevision();
 
     ASSERT_TRUE(upload()) << errMsg.toStdString();
     EXPECT_EQ(errMsg, QString());
     EXPECT_EQ(member("SetKoa", "13"), kWindows10);
     EXPECT_EQ(member("SetMiz", "27"), kWindows10);
-    EXPECT_EQ(youngest(), before + 2);
+    EXPECT_EQ(youngestRevision(), before + 2);
     for (const QString& line :
          {QStringLiteral("【施術者情報】フォルダ：C:\\カナリエ\\カナリエ会員総合システム"),
           QStringLiteral("【施術者情報】＜柔整＞"),
@@ -221,13 +168,13 @@ TEST_F(DMUploadTest, NewMembersAreUploadedOnceAndAgainWhenWindowsChanges) {
     // Everything recorded: only the local check runs.
     ASSERT_TRUE(upload());
     EXPECT_TRUE(logged(QStringLiteral("[INFO]  データ設定は全て完了しています。")));
-    EXPECT_EQ(youngest(), before + 2);
+    EXPECT_EQ(youngestRevision(), before + 2);
 
     qputenv("SMK_OS_VERSION", "10.0.22631");
     ASSERT_TRUE(upload()) << errMsg.toStdString();
     EXPECT_EQ(member("SetKoa", "13"), kWindows11);
     EXPECT_EQ(member("SetMiz", "27"), kWindows11);
-    EXPECT_EQ(youngest(), before + 4);
+    EXPECT_EQ(youngestRevision(), before + 4);
     EXPECT_TRUE(logged(QStringLiteral("(済) Kaiinファイル：%1/setInfo\\SetMiz\\%2\\%2.ini(済)")
                            .arg(program, name("27"))));
     EXPECT_EQ(status(), QByteArray());
@@ -250,20 +197,22 @@ TEST_F(DMUploadTest, MembersAlreadyInTheRepositoryAreFetchedAndOnlyChangesCommit
         QDir(setInfo()).removeRecursively();
         listedJudoMember();
         const QString url = repositoryRoot() + QStringLiteral("setInfo/SetKoa/") + name("13");
-        ASSERT_EQ(
-            svnTool({QStringLiteral("mkdir"), QStringLiteral("-m"), QStringLiteral("x"), url}), 0);
+        ASSERT_EQ(svnTool(configDir, {QStringLiteral("mkdir"), QStringLiteral("-m"),
+                                      QStringLiteral("x"), url}),
+                  0);
         if (!c.stored.isNull()) {
             const QString file = world.root() + QStringLiteral("/stored.ini");
             writeBytes(file, c.stored);
-            ASSERT_EQ(svnTool({QStringLiteral("import"), QStringLiteral("-m"), QStringLiteral("x"),
+            ASSERT_EQ(svnTool(configDir,
+                              {QStringLiteral("import"), QStringLiteral("-m"), QStringLiteral("x"),
                                file, url + u'/' + name("13") + QStringLiteral(".ini")}),
                       0);
         }
-        const int before = youngest();
+        const int before = youngestRevision();
 
         ASSERT_TRUE(upload()) << errMsg.toStdString();
         EXPECT_EQ(member("SetKoa", "13"), c.expected);
-        EXPECT_EQ(youngest(), before + c.commits);
+        EXPECT_EQ(youngestRevision(), before + c.commits);
         EXPECT_EQ(readBytes(setInfo() + QStringLiteral("/SetKoa/%1/%1.ini").arg(name("13"))),
                   c.expected);
         EXPECT_EQ(status(), QByteArray());
@@ -275,7 +224,7 @@ TEST_F(DMUploadTest, UnversionedFileForcesAFreshSetInfo) {
     ASSERT_TRUE(upload()) << errMsg.toStdString();
     const QString stray = setInfo() + QStringLiteral("/SetKoa/%1/stray.txt").arg(name("13"));
     writeBytes(stray, "left behind\n");
-    const int before = youngest();
+    const int before = youngestRevision();
 
     ASSERT_TRUE(upload()) << errMsg.toStdString();
     EXPECT_TRUE(
@@ -287,20 +236,20 @@ TEST_F(DMUploadTest, UnversionedFileForcesAFreshSetInfo) {
     EXPECT_TRUE(QFileInfo(setInfo() + QStringLiteral("/.svn/wc.db")).isFile());
     EXPECT_EQ(readBytes(setInfo() + QStringLiteral("/SetKoa/%1/%1.ini").arg(name("13"))),
               kWindows10);
-    EXPECT_EQ(youngest(), before);
+    EXPECT_EQ(youngestRevision(), before);
     EXPECT_EQ(status(), QByteArray());
 }
 
 TEST_F(DMUploadTest, MemberFolderLeftAddedByAKilledRunIsFetchedAfresh) {
     listedJudoMember();
-    ASSERT_EQ(svnTool({QStringLiteral("checkout"), QStringLiteral("--depth"),
-                       QStringLiteral("immediates"), repositoryRoot() + QStringLiteral("setInfo"),
-                       setInfo()}),
+    ASSERT_EQ(svnTool(configDir, {QStringLiteral("checkout"), QStringLiteral("--depth"),
+                                  QStringLiteral("immediates"),
+                                  repositoryRoot() + QStringLiteral("setInfo"), setInfo()}),
               0);
     const QString folder = setInfo() + QStringLiteral("/SetKoa/") + name("13");
     writeBytes(folder + u'/' + name("13") + QStringLiteral(".ini"),
                "[SMK]\r\nosver=Windows10未満,6.1.7601\r\n");
-    ASSERT_EQ(svnTool({QStringLiteral("add"), folder}), 0);
+    ASSERT_EQ(svnTool(configDir, {QStringLiteral("add"), folder}), 0);
 
     ASSERT_TRUE(upload()) << errMsg.toStdString();
     EXPECT_TRUE(logged(
@@ -394,7 +343,7 @@ TEST_F(DMUploadTest, RefusingOrUnreachableRepositoryFailsTheUpload) {
     } cases[] = {{"wrong password", repositoryRoot(), QStringLiteral("wrong-secret")},
                  {"server down", down, kPassword}};
     listedJudoMember();
-    const int before = youngest();
+    const int before = youngestRevision();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cause);
         SvnSetRepositoryRoots(c.root, c.root);
@@ -410,7 +359,7 @@ TEST_F(DMUploadTest, RefusingOrUnreachableRepositoryFailsTheUpload) {
         EXPECT_TRUE(
             added.last().endsWith(QStringLiteral("[ERROR]  データ設定初期化に失敗しました。")));
     }
-    EXPECT_EQ(youngest(), before);
+    EXPECT_EQ(youngestRevision(), before);
     EXPECT_FALSE(QFileInfo::exists(setInfo()));
 }
 

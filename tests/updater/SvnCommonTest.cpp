@@ -2,12 +2,12 @@
 
 #include "FuncCommon.h"
 #include "KOACommon.h"
+#include "SvnTestSupport.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -15,39 +15,13 @@ namespace {
 
 const QString kPassword = QStringLiteral("qt318m");
 
-QString repositoryRoot() {
-    return qEnvironmentVariable("SMK_TEST_SVN_ROOT");
-}
-
 QString uniqueName() {
     return QStringLiteral("99_") + QUuid::createUuid().toString(QUuid::Id128).left(10) +
            QStringLiteral("_01");
 }
 
-// A file of the repository's youngest revision, read by svnlook straight from the repository
-// files; null when there is no such file.
-QByteArray repositoryFile(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("svnlook"),
-            {QStringLiteral("cat"), qEnvironmentVariable("SMK_TEST_SVN_REPOSITORY"), path});
-    p.waitForFinished(60000);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {};
-    QByteArray content = p.readAllStandardOutput();
-    return content.isNull() ? QByteArray("") : content;
-}
-
 bool isWorkingCopy(const QString& folder) {
     return QFileInfo(folder + QStringLiteral("/.svn/wc.db")).isFile();
-}
-
-// A loopback port that nothing listens on.
-quint16 closedPort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
 }
 
 class SvnCommonTest : public ::testing::Test {
@@ -56,9 +30,7 @@ protected:
         QDir().mkpath(world.home() + QStringLiteral("/subversion"));
         ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/svn"),
                                 world.home() + QStringLiteral("/subversion/svn.exe")));
-        configDir = world.root() + QStringLiteral("/svn-config");
-        writeBytes(configDir + QStringLiteral("/servers"),
-                   "[global]\nssl-authority-files = " + qgetenv("SMK_TEST_CA_FILE") + "\n");
+        configDir = writeTrustingConfig(world.root() + QStringLiteral("/svn-config"));
         KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("configdir"), configDir);
         KOALogInit(llInfo);
         SvnSetRepositoryRoots(repositoryRoot(), QString());
@@ -83,22 +55,6 @@ protected:
     QString lastLogLine() const {
         const QStringList lines = world.logLines(QStringLiteral("KOAUpdate"));
         return lines.isEmpty() ? QString() : lines.last();
-    }
-
-    // svn run directly, not through the module, trusting the test CA.
-    int svnTool(QStringList arguments, QByteArray* output = nullptr) const {
-        arguments << QStringLiteral("--config-dir") << configDir
-                  << QStringLiteral("--non-interactive") << QStringLiteral("--no-auth-cache")
-                  << QStringLiteral("--username") << QStringLiteral("koamurakai")
-                  << QStringLiteral("--password-from-stdin");
-        QProcess p;
-        p.start(QStringLiteral("svn"), arguments);
-        p.write("qt318m\n");
-        p.closeWriteChannel();
-        p.waitForFinished(120000);
-        if (output)
-            *output = p.readAllStandardOutput();
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
 
     // A new member folder with its info file in a checked-out "setInfo"; returns the folder.
@@ -158,7 +114,7 @@ TEST_F(SvnCommonTest, AddAndCommitPutANewMemberFolderIntoTheRepository) {
     EXPECT_EQ(repositoryFile(QStringLiteral("setInfo/SetKoa/%1/%1.ini").arg(name)),
               QByteArray("[SMK]\r\nosver=Windows10,10.0.19045\r\n"));
     QByteArray status;
-    ASSERT_EQ(svnTool({QStringLiteral("status"), native(wc)}, &status), 0);
+    ASSERT_EQ(svnTool(configDir, {QStringLiteral("status"), native(wc)}, &status), 0);
     EXPECT_EQ(status, QByteArray());
 }
 
@@ -178,7 +134,7 @@ TEST_F(SvnCommonTest, CommitRejectedByTheServerKeepsTheAdditionForTheNextCommit)
     EXPECT_FALSE(QFileInfo::exists(flag));
     EXPECT_TRUE(repositoryFile(repositoryPath).isNull());
     QByteArray status;
-    ASSERT_EQ(svnTool({QStringLiteral("status"), native(wc)}, &status), 0);
+    ASSERT_EQ(svnTool(configDir, {QStringLiteral("status"), native(wc)}, &status), 0);
     EXPECT_TRUE(status.startsWith("A  ")) << status.constData();
 
     ASSERT_TRUE(SvnCommit(prm, folder, QString()));
@@ -205,7 +161,7 @@ TEST_F(SvnCommonTest, StatusAndRevertTellAndUndoLocalChanges) {
     EXPECT_TRUE(lastLogLine().endsWith(QStringLiteral("[INFO]  0 revert -R ") + wc));
     EXPECT_EQ(readBytes(readMe), repositoryFile(QStringLiteral("data/read me.txt")));
     QByteArray status;
-    ASSERT_EQ(svnTool({QStringLiteral("status"), native(wc)}, &status), 0);
+    ASSERT_EQ(svnTool(configDir, {QStringLiteral("status"), native(wc)}, &status), 0);
     // Reverting leaves files that were never committed on disk, as unversioned ones.
     EXPECT_EQ(
         QString::fromUtf8(status).split(u'\n', Qt::SkipEmptyParts),
@@ -245,12 +201,12 @@ TEST_F(SvnCommonTest, UpdateListBringsANewRevisionIntoEveryPath) {
     ASSERT_TRUE(SvnCheckoutImmediates(prm, url, second));
 
     const QString other = world.root() + QStringLiteral("/other");
-    ASSERT_EQ(svnTool({QStringLiteral("checkout"), url, other}), 0);
+    ASSERT_EQ(svnTool(configDir, {QStringLiteral("checkout"), url, other}), 0);
     const QByteArray content = "claims updater " + uniqueName().toLatin1() + "\n";
     writeBytes(other + QStringLiteral("/JHUPD.exe"), content);
-    ASSERT_EQ(
-        svnTool({QStringLiteral("commit"), QStringLiteral("-m"), QStringLiteral("newer"), other}),
-        0);
+    ASSERT_EQ(svnTool(configDir, {QStringLiteral("commit"), QStringLiteral("-m"),
+                                  QStringLiteral("newer"), other}),
+              0);
 
     ASSERT_TRUE(SvnUpdateList(prm, {first, second}));
     EXPECT_TRUE(lastLogLine().endsWith(QStringLiteral("[INFO]  0 update \"") + first +

@@ -2,6 +2,7 @@
 #include "KOACommon.h"
 #include "KOAUpdateMain.h"
 #include "KoaUpdateFunc.h"
+#include "SvnTestSupport.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QProgressBar>
-#include <QTcpServer>
 #include <QThread>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -23,10 +23,6 @@ namespace {
 
 // What the stand-in launcher does: one line per start with its arguments.
 const QByteArray kLauncherScript = "echo \"$*\" >> \"$SMK_HOME/launcher-runs.txt\"\n";
-
-QString repositoryRoot() {
-    return qEnvironmentVariable("SMK_TEST_SVN_ROOT");
-}
 
 QString uniqueText() {
     return QUuid::createUuid().toString(QUuid::Id128);
@@ -40,56 +36,16 @@ bool waitFor(const std::function<bool()>& done, int ms = 30000) {
     return done();
 }
 
-struct Run {
-    int code = -1;
-    QByteArray output;
-};
-
-Run runProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {},
-               const QString& folder = {}) {
-    QProcess p;
-    if (!folder.isEmpty())
-        p.setWorkingDirectory(folder);
-    p.start(program, arguments);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    Run run;
-    run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.output = p.readAllStandardOutput();
-    return run;
-}
-
-// The repository as svnlook reads it from its files, at `revision` (empty: the youngest).
-QByteArray repositoryFile(const QString& path, const QString& revision = {}) {
-    QStringList arguments{QStringLiteral("cat")};
-    if (!revision.isEmpty())
-        arguments << QStringLiteral("-r") << revision;
-    const Run run =
-        runProgram(QStringLiteral("svnlook"),
-                   arguments << qEnvironmentVariable("SMK_TEST_SVN_REPOSITORY") << path);
-    return run.code == 0 ? run.output : QByteArray();
-}
-
 QStringList repositoryFiles(const QString& folder, const QString& revision) {
-    const Run run =
-        runProgram(QStringLiteral("svnlook"),
-                   {QStringLiteral("tree"), QStringLiteral("--full-paths"), QStringLiteral("-r"),
-                    revision, qEnvironmentVariable("SMK_TEST_SVN_REPOSITORY"), folder});
+    const QByteArray tree =
+        svnlook({QStringLiteral("tree"), QStringLiteral("--full-paths"), QStringLiteral("-r"),
+                 revision, qEnvironmentVariable("SMK_TEST_SVN_REPOSITORY"), folder});
     QStringList files;
-    for (const QString& line : QString::fromUtf8(run.output).split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString& line : QString::fromUtf8(tree).split(u'\n', Qt::SkipEmptyParts)) {
         if (!line.endsWith(u'/'))
             files << line;
     }
     return files;
-}
-
-quint16 closedPort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
 }
 
 // One workstation: the claims system migrated, the test database server, the svn client below
@@ -108,9 +64,7 @@ public:
             QFile::copy(QStringLiteral(SMK_UPDATER), home(QStringLiteral("KOAUpdate.exe")));
         QDir().mkpath(home(QStringLiteral("subversion")));
         QFile::link(QStringLiteral("/usr/bin/svn"), home(QStringLiteral("subversion/svn.exe")));
-        configDir = world.root() + QStringLiteral("/svn-config");
-        writeBytes(configDir + QStringLiteral("/servers"),
-                   "[global]\nssl-authority-files = " + qgetenv("SMK_TEST_CA_FILE") + "\n");
+        configDir = writeTrustingConfig(world.root() + QStringLiteral("/svn-config"));
         KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("configdir"), configDir);
         KOASetConfigValue(QStringLiteral("config"), QStringLiteral("url"), repositoryRoot());
         KOASetConfigValue(QStringLiteral("config"), QStringLiteral("robots"),
@@ -172,15 +126,8 @@ public:
     }
 
     // svn run directly, as the test's own tool.
-    int svn(QStringList arguments, QByteArray* output = nullptr) const {
-        arguments << QStringLiteral("--config-dir") << configDir
-                  << QStringLiteral("--non-interactive") << QStringLiteral("--no-auth-cache")
-                  << QStringLiteral("--username") << QStringLiteral("koamurakai")
-                  << QStringLiteral("--password-from-stdin");
-        const Run run = runProgram(QStringLiteral("svn"), arguments, "qt318m\n");
-        if (output)
-            *output = run.output;
-        return run.code;
+    int svn(const QStringList& arguments, QByteArray* output = nullptr) const {
+        return svnTool(configDir, arguments, output);
     }
 
     // Commits `content` as `file` of the repository folder `folder`; true when it went in.

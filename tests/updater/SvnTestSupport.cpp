@@ -1,0 +1,64 @@
+#include "SvnTestSupport.h"
+
+#include "TestSupport.h"
+
+#include <QProcess>
+#include <QTcpServer>
+
+QString repositoryRoot() {
+    return qEnvironmentVariable("SMK_TEST_SVN_ROOT");
+}
+
+QByteArray svnlook(const QStringList& arguments, bool* ok) {
+    QProcess p;
+    p.start(QStringLiteral("svnlook"), arguments);
+    p.waitForFinished(60000);
+    const bool done = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (ok)
+        *ok = done;
+    return p.readAllStandardOutput();
+}
+
+QByteArray repositoryFile(const QString& path, const QString& revision) {
+    QStringList arguments{QStringLiteral("cat")};
+    if (!revision.isEmpty())
+        arguments << QStringLiteral("-r") << revision;
+    bool ok = false;
+    const QByteArray content =
+        svnlook(arguments << qEnvironmentVariable("SMK_TEST_SVN_REPOSITORY") << path, &ok);
+    return ok ? (content.isNull() ? QByteArray("") : content) : QByteArray();
+}
+
+int youngestRevision() {
+    return svnlook({QStringLiteral("youngest"), qEnvironmentVariable("SMK_TEST_SVN_REPOSITORY")})
+        .trimmed()
+        .toInt();
+}
+
+quint16 closedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+QString writeTrustingConfig(const QString& folder) {
+    writeBytes(folder + QStringLiteral("/servers"),
+               "[global]\nssl-authority-files = " + qgetenv("SMK_TEST_CA_FILE") + "\n");
+    return folder;
+}
+
+int svnTool(const QString& configDir, QStringList arguments, QByteArray* output) {
+    arguments << QStringLiteral("--config-dir") << configDir << QStringLiteral("--non-interactive")
+              << QStringLiteral("--no-auth-cache") << QStringLiteral("--username")
+              << QStringLiteral("koamurakai") << QStringLiteral("--password-from-stdin");
+    QProcess p;
+    p.start(QStringLiteral("svn"), arguments);
+    p.write("qt318m\n");
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    if (output)
+        *output = p.readAllStandardOutput();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The test repository (the Apache fixture's "/repos/smk/") as the updater's tests see it.
+
+QString repositoryRoot();
+// svnlook on the repository's own files, not over the network: its output; `ok` tells success.
+QByteArray svnlook(const QStringList& arguments, bool* ok = nullptr);
+// A file of the repository at `revision` (empty: the youngest); null when there is no such file.
+QByteArray repositoryFile(const QString& path, const QString& revision = {});
+int youngestRevision();
+// A loopback port that nothing listens on.
+quint16 closedPort();
+// A client configuration folder `folder` whose "servers" file trusts the test CA.
+QString writeTrustingConfig(const QString& folder);
+// svn run directly as the test's own tool, with the test account and configuration folder.
+int svnTool(const QString& configDir, QStringList arguments, QByteArray* output = nullptr);
