@@ -24,14 +24,5 @@ if [[ ! -f "$c/Program Files/MariaDB 10.4/data/jdata/jyusin.frm" ]]; then
     port=${SMK_DEMO_DB_PORT:-13406}
     server=$here/mariadb/mariadb-server.sh
     bash "$server" start "$demo" "$port"
-    # Each practitioner's database gets the practice tables, empty.
-    for db in jdata jdata02; do
-        if ! mariadb --defaults-extra-file="$demo/app.cnf" --protocol=tcp "$db" \
-            <"$here/../tests/support/practice_schema.sql"; then
-            bash "$server" stop "$demo" "$port"
-            echo "make-demo-home: loading the practice tables into $db failed" >&2
-            exit 1
-        fi
-    done
     bash "$server" stop "$demo" "$port"
 fi

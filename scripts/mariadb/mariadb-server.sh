@@ -1,12 +1,12 @@
 #!/bin/bash
 # Private MariaDB server for the tests and the demo, laid out like a Windows workstation's server,
-# with the sample databases of schema.sql.
+# with the sample databases of schema.sql and, in each practitioner's database, the practice tables.
 #
 #   mariadb-server.sh start|stop <workdir> <port>
 #
 # start: stops an earlier server of <workdir>, makes a fresh server folder
-#   <workdir>/drives/C/Program Files/MariaDB 10.4 (data/my.ini, bin/mysql.exe), loads schema.sql
-#   and the accounts with networking off (its socket in a private folder), then starts the server
+#   <workdir>/drives/C/Program Files/MariaDB 10.4 (data/my.ini, bin/mysql.exe), loads schema.sql,
+#   the practice tables (tests/support/practice_schema.sql) into jdata and jdata02, and the accounts with networking off (its socket in a private folder), then starts the server
 #   on 127.0.0.1:<port> and returns once the port accepts the application account.
 #   <workdir>/app.cnf and <workdir>/root.cnf (mode 0600) hold client settings for
 #   --defaults-extra-file. Root's password is $SMK_TEST_MARIADB_ROOT_PASSWORD if set, else random.
@@ -249,6 +249,10 @@ start_server() {
     # Passwords travel on stdin, never on a command line.
     if ! {
         cat "$here/schema.sql"
+        for db in jdata jdata02; do
+            echo "USE $db;"
+            cat "$here/../../tests/support/practice_schema.sql"
+        done
         printf '%s\n' \
             "DELETE FROM mysql.global_priv WHERE User='root' AND Host NOT IN ('localhost', '127.0.0.1');" \
             "DELETE FROM mysql.proxies_priv WHERE User='root' AND Host NOT IN ('localhost', '127.0.0.1');" \

@@ -39,33 +39,6 @@ CREATE TABLE h_user (
   PRIMARY KEY (US_REC_NO)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
-CREATE TABLE HOKENSYA (
-  HO_REC_NO int NOT NULL AUTO_INCREMENT,
-  HO_SIRIAL int NOT NULL,
-  HO_CODE varchar(8) NOT NULL,
-  HO_NAME varchar(60) NULL,
-  HO_KBN varchar(2) NULL,
-  HO_SYUB varchar(2) NULL,
-  HO_HOCD varchar(8) NULL,
-  HO_HKCD varchar(8) NULL,
-  HO_EDA varchar(4) NULL,
-  HO_KANA varchar(60) NULL,
-  HO_NAME1 varchar(60) NULL,
-  HO_NAME2 varchar(60) NULL,
-  HO_ZIP varchar(8) NULL,
-  HO_ADDR1 varchar(100) NULL,
-  HO_ADDR2 varchar(100) NULL,
-  HO_HFUTAN1 int NULL,
-  HO_HFUTAN2 int NULL,
-  HO_HFUTAN3 int NULL,
-  HO_KFUTAN1 int NULL,
-  HO_KFUTAN2 int NULL,
-  HO_KFUTAN3 int NULL,
-  HO_FUKEN varchar(2) NULL,
-  PRIMARY KEY (HO_REC_NO),
-  KEY HO_CODE (HO_CODE)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
-
 -- Fee tables: only the columns that carry the fee-table version.
 CREATE TABLE ryokin (
   FS_REC_NO int NOT NULL AUTO_INCREMENT,
@@ -110,7 +83,6 @@ INSERT INTO Nengo VALUES
 CREATE TABLE jdata02.versioninfo LIKE jdata.versioninfo;
 CREATE TABLE jdata02.user1 LIKE jdata.user1;
 CREATE TABLE jdata02.h_user LIKE jdata.h_user;
-CREATE TABLE jdata02.HOKENSYA LIKE jdata.HOKENSYA;
 CREATE TABLE jdata02.ryokin LIKE jdata.ryokin;
 CREATE TABLE jdata02.H_ryokin LIKE jdata.H_ryokin;
 CREATE TABLE jdata02.Nengo LIKE jdata.Nengo;
