@@ -97,12 +97,7 @@ TEST_F(InsuredTest, Writers) {
     missing.HI_HIHOKEN = QStringLiteral("00009");
     const QString code = QStringLiteral("00001");
 
-    const struct {
-        const char* what;
-        std::function<bool(QString&)> write;
-        bool ok;
-        const char* errMsg;
-    } cases[] = {
+    expectWriters({
         {"add", [&](QString& e) { return FTDBCom->AddHihoken(added, e); }, true, ""},
         {"update missing", [&](QString& e) { return FTDBCom->UpdHihoken(missing, e); }, false,
          "被保険者が存在しないため、更新できません。\r\n\r\n(被保険者コード：00009 履歴番号：0)"},
@@ -187,15 +182,7 @@ TEST_F(InsuredTest, Writers) {
          false,
          "被保険者情報の電話番号が更新できませんでした。(反映レコード無し)\r\n\r\n(被保険者コード："
          "00001 履歴番号：2)"},
-    };
-    for (const auto& c : cases) {
-        QString errMsg = QStringLiteral("before");
-        EXPECT_EQ(c.write(errMsg), c.ok) << c.what;
-        if (!c.ok) {
-            EXPECT_EQ(errMsg, u8(c.errMsg)) << c.what;
-        }
-        EXPECT_FALSE(FTDBCom->ComQry.active()) << c.what;
-    }
+    });
     EXPECT_EQ(column(u8("SELECT CONCAT_WS('|', HI_SIRIAL, HI_KIGOU, HI_KANA1, ifnull(HI_SIKAKU, "
                         "'-'), ifnull(HI_NAME1, '-'), HI_TEL) FROM HIHOKEN WHERE HI_HIHOKEN = "
                         "'00007'")),

@@ -398,12 +398,7 @@ TEST_F(PatientTest, Writers) {
     TJyuData missing = added;
     missing.JU_KARUTE = QStringLiteral("00009");
 
-    const struct {
-        const char* what;
-        std::function<bool(QString&)> write;
-        bool ok;
-        const char* errMsg;
-    } cases[] = {
+    expectWriters({
         {"add", [&](QString& e) { return FTDBCom->AddJyusin(added, e); }, true, ""},
         {"update missing", [&](QString& e) { return FTDBCom->UpdJyusin(missing, e); }, false,
          "受診者が存在しないため、更新できません。\r\n\r\n(カルテ番号：00009 履歴番号：0)"},
@@ -499,15 +494,7 @@ TEST_F(PatientTest, Writers) {
          false,
          "受診者の被保険者コードが更新できませんでした。(反映レコード無し)\r\n\r\n(カルテ番号："
          "00009 被保険者コード：00008)"},
-    };
-    for (const auto& c : cases) {
-        QString errMsg = QStringLiteral("before");
-        EXPECT_EQ(c.write(errMsg), c.ok) << c.what;
-        if (!c.ok) {
-            EXPECT_EQ(errMsg, u8(c.errMsg)) << c.what;
-        }
-        EXPECT_FALSE(FTDBCom->ComQry.active()) << c.what;
-    }
+    });
     // The update keeps the insured person, stores empty texts and no date as NULL.
     EXPECT_EQ(column(u8("SELECT CONCAT_WS('|', JU_SIRIAL, JU_HIHOKEN, JU_KANA1, ifnull(JU_BIRTH, "
                         "'-'), JU_MAX1, ifnull(JU_MAX2, '-'), JU_MEMO, ifnull(JU_NAME1, '-')) "

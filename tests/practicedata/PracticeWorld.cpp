@@ -40,6 +40,17 @@ QStringList PracticeTest::column(const QString& sql) {
     return column([&](TDBQuery& q) { q.setSql(sql); }, QString());
 }
 
+void expectWriters(const std::vector<WriterCase>& cases) {
+    for (const WriterCase& c : cases) {
+        QString errMsg = QStringLiteral("before");
+        EXPECT_EQ(c.write(errMsg), c.ok) << c.what;
+        if (!c.ok) {
+            EXPECT_EQ(errMsg, u8(c.errMsg)) << c.what;
+        }
+        EXPECT_FALSE(FTDBCom->ComQry.active()) << c.what;
+    }
+}
+
 QDateTime day(int y, int m, int d) {
     return QDateTime(QDate(y, m, d), QTime(0, 0));
 }

@@ -3,7 +3,9 @@
 #include "DBCom.h"
 #include "DBWorld.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 // The practice tables, fresh and empty, in a database of their own ("smk_practice") on the main
 // and the online qualification connections; the era list read from "jdata".
@@ -22,6 +24,17 @@ protected:
     DBWorld world;
     TDBConnection& main = FTDBConnect->FMainCon;
 };
+
+// One call of a writer: whether it reports success and, when not, its errMsg.
+struct WriterCase {
+    const char* what;
+    std::function<bool(QString&)> write;
+    bool ok;
+    const char* errMsg;
+};
+// Runs the writers in order, checking each one's result and message, and that ComQry is closed
+// after it.
+void expectWriters(const std::vector<WriterCase>& cases);
 
 QDateTime day(int y, int m, int d);
 inline QString u8(const char* text) {
