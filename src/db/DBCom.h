@@ -247,6 +247,13 @@ private:
     // The record number of a row found by `select` on ComQry, or -1 with `missingText`.
     int findRecNo(const QString& recNoName, QString& errMsg, const QString& missingText,
                   const std::function<void()>& select);
+    // Sets `column` of one row of `table`: the row `recNo`, or when it is -1 the row `select`
+    // finds (false with `missingText` when none). `bind` gives the value; without it, NULL.
+    // False with `unchangedText` when no row changed.
+    bool setRowColumn(const QString& table, const QString& recNoName, const QString& column,
+                      int recNo, const std::function<void()>& select,
+                      const std::function<void(TDBParam&)>& bind, const QString& missingText,
+                      const QString& unchangedText, QString& errMsg);
     bool SeekJyuAsOf(const QDateTime& targetDate, const QString& karte, TDBQuery& juQry);
     bool SeekHihoAsOf(const QDateTime& targetDate, const QString& hihoken, TDBQuery& hiQry);
 

@@ -246,6 +246,24 @@ int TFTDBCom::findRecNo(const QString& recNoName, QString& errMsg, const QString
     return recNo;
 }
 
+bool TFTDBCom::setRowColumn(const QString& table, const QString& recNoName, const QString& column,
+                            int recNo, const std::function<void()>& select,
+                            const std::function<void(TDBParam&)>& bind, const QString& missingText,
+                            const QString& unchangedText, QString& errMsg) {
+    if (recNo == -1) {
+        recNo = findRecNo(recNoName, errMsg, missingText, select);
+        if (recNo < 0)
+            return false;
+    }
+    PrepareQuery(ComQry,
+                 QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = :%4")
+                     .arg(table, column, bind ? u':' + column : QStringLiteral("NULL"), recNoName),
+                 {{recNoName, recNo}});
+    if (bind)
+        bind(ComQry.paramByName(column));
+    return writeRows(errMsg, unchangedText);
+}
+
 // ---- Postal codes ----
 
 void TFTDBCom::SelYubinList(TDBQuery& qry, const QString& yubinStart, const QString& yubinEnd) {
@@ -550,45 +568,31 @@ bool TFTDBCom::UpdHihoken(const THihoData& hihoData, QString& errMsg) {
 
 bool TFTDBCom::ClearHihoYukou(const QString& hiHihoken, const QString& hiRireki, QString& errMsg,
                               int hiRecNo) {
-    if (hiRecNo == -1) {
-        hiRecNo =
-            findRecNo(QStringLiteral("HI_REC_NO"), errMsg,
-                      rowText("被保険者が存在しないため、有効期限をクリアできません。\r\n\r\n("
-                              "被保険者コード：%1 履歴番号：%2)",
-                              hiHihoken, hiRireki),
-                      [&] { SelHihoRireki(ComQry, hiHihoken, hiRireki); });
-        if (hiRecNo < 0)
-            return false;
-    }
-    PrepareQuery(ComQry,
-                 QStringLiteral("UPDATE HIHOKEN SET HI_YUKOU = NULL WHERE HI_REC_NO = :HI_REC_NO"),
-                 {{QStringLiteral("HI_REC_NO"), hiRecNo}});
-    return writeRows(
-        errMsg,
+    return setRowColumn(
+        QStringLiteral("HIHOKEN"), QStringLiteral("HI_REC_NO"), QStringLiteral("HI_YUKOU"), hiRecNo,
+        [&] { SelHihoRireki(ComQry, hiHihoken, hiRireki); }, {},
+        rowText("被保険者が存在しないため、有効期限をクリアできません。\r\n\r\n(被保険者コード：%1 "
+                "履歴番号：%2)",
+                hiHihoken, hiRireki),
         rowText("被保険者情報の有効期限がクリアできませんでした。(反映レコード無し)\r\n\r\n("
                 "被保険者コード：%1 履歴番号：%2)",
-                hiHihoken, hiRireki));
+                hiHihoken, hiRireki),
+        errMsg);
 }
 
 bool TFTDBCom::UpdHihoYukou(const QString& hiHihoken, const QString& hiRireki,
                             const QDateTime& hiYukou, QString& errMsg) {
-    const int recNo =
-        findRecNo(QStringLiteral("HI_REC_NO"), errMsg,
-                  rowText("被保険者が存在しないため、有効期限を更新できません。\r\n\r\n("
-                          "被保険者コード：%1 履歴番号：%2)",
-                          hiHihoken, hiRireki),
-                  [&] { SelHihoRireki(ComQry, hiHihoken, hiRireki); });
-    if (recNo < 0)
-        return false;
-    PrepareQuery(
-        ComQry,
-        QStringLiteral("UPDATE HIHOKEN SET HI_YUKOU = :HI_YUKOU WHERE HI_REC_NO = :HI_REC_NO"),
-        {{QStringLiteral("HI_REC_NO"), recNo}});
-    SetParamDateOrNull(ComQry.paramByName(QStringLiteral("HI_YUKOU")), hiYukou);
-    return writeRows(
-        errMsg, rowText("被保険者情報の有効期限が更新できませんでした。(反映レコード無し)\r\n\r\n("
-                        "被保険者コード：%1 履歴番号：%2)",
-                        hiHihoken, hiRireki));
+    return setRowColumn(
+        QStringLiteral("HIHOKEN"), QStringLiteral("HI_REC_NO"), QStringLiteral("HI_YUKOU"), -1,
+        [&] { SelHihoRireki(ComQry, hiHihoken, hiRireki); },
+        [&](TDBParam& p) { SetParamDateOrNull(p, hiYukou); },
+        rowText("被保険者が存在しないため、有効期限を更新できません。\r\n\r\n(被保険者コード：%1 "
+                "履歴番号：%2)",
+                hiHihoken, hiRireki),
+        rowText("被保険者情報の有効期限が更新できませんでした。(反映レコード無し)\r\n\r\n("
+                "被保険者コード：%1 履歴番号：%2)",
+                hiHihoken, hiRireki),
+        errMsg);
 }
 
 QDateTime TFTDBCom::GetLastHihoYukou(const QString& hiHihoken) {
@@ -606,22 +610,17 @@ QDateTime TFTDBCom::GetLastHihoYukou(const QString& hiHihoken) {
 
 bool TFTDBCom::UpdHihoTel(const QString& hiHihoken, const QString& hiRireki, const QString& hiTel,
                           QString& errMsg) {
-    const int recNo =
-        findRecNo(QStringLiteral("HI_REC_NO"), errMsg,
-                  rowText("被保険者が存在しないため、被保険者電話番号を更新できません。\r\n\r\n("
-                          "被保険者コード：%1 履歴番号：%2)",
-                          hiHihoken, hiRireki),
-                  [&] { SelHihoRireki(ComQry, hiHihoken, hiRireki); });
-    if (recNo < 0)
-        return false;
-    PrepareQuery(ComQry,
-                 QStringLiteral("UPDATE HIHOKEN SET HI_TEL = :HI_TEL WHERE HI_REC_NO = :HI_REC_NO"),
-                 {{QStringLiteral("HI_REC_NO"), recNo}});
-    SetParamStrOrNull(ComQry.paramByName(QStringLiteral("HI_TEL")), hiTel);
-    return writeRows(
-        errMsg, rowText("被保険者情報の電話番号が更新できませんでした。(反映レコード無し)\r\n\r\n("
-                        "被保険者コード：%1 履歴番号：%2)",
-                        hiHihoken, hiRireki));
+    return setRowColumn(
+        QStringLiteral("HIHOKEN"), QStringLiteral("HI_REC_NO"), QStringLiteral("HI_TEL"), -1,
+        [&] { SelHihoRireki(ComQry, hiHihoken, hiRireki); },
+        [&](TDBParam& p) { SetParamStrOrNull(p, hiTel); },
+        rowText("被保険者が存在しないため、被保険者電話番号を更新できません。\r\n\r\n("
+                "被保険者コード：%1 履歴番号：%2)",
+                hiHihoken, hiRireki),
+        rowText("被保険者情報の電話番号が更新できませんでした。(反映レコード無し)\r\n\r\n("
+                "被保険者コード：%1 履歴番号：%2)",
+                hiHihoken, hiRireki),
+        errMsg);
 }
 
 void TFTDBCom::DelHihoJyu(const QString& hiHihoken) {
@@ -1025,44 +1024,31 @@ bool TFTDBCom::UpdJyusin(const TJyuData& jyuData, QString& errMsg) {
 
 bool TFTDBCom::ClearJyusinIdoYmd(const QString& juKarute, const QString& juKarrire, QString& errMsg,
                                  int juRecNo) {
-    if (juRecNo == -1) {
-        juRecNo =
-            findRecNo(QStringLiteral("JU_REC_NO"), errMsg,
-                      rowText("受診者が存在しないため、異動年月日をクリアできません。\r\n\r\n("
-                              "カルテ番号：%1 履歴番号：%2)",
-                              juKarute, juKarrire),
-                      [&] { SelJyuKarteRireki(ComQry, juKarute, juKarrire); });
-        if (juRecNo < 0)
-            return false;
-    }
-    PrepareQuery(ComQry,
-                 QStringLiteral("UPDATE JYUSIN SET JU_IDOYMD = NULL WHERE JU_REC_NO = :JU_REC_NO"),
-                 {{QStringLiteral("JU_REC_NO"), juRecNo}});
-    return writeRows(
-        errMsg, rowText("受診者の異動年月日がクリアできませんでした。(反映レコード無し)\r\n\r\n("
-                        "カルテ番号：%1 履歴番号：%2)",
-                        juKarute, juKarrire));
+    return setRowColumn(
+        QStringLiteral("JYUSIN"), QStringLiteral("JU_REC_NO"), QStringLiteral("JU_IDOYMD"), juRecNo,
+        [&] { SelJyuKarteRireki(ComQry, juKarute, juKarrire); }, {},
+        rowText("受診者が存在しないため、異動年月日をクリアできません。\r\n\r\n(カルテ番号：%1 "
+                "履歴番号：%2)",
+                juKarute, juKarrire),
+        rowText("受診者の異動年月日がクリアできませんでした。(反映レコード無し)\r\n\r\n("
+                "カルテ番号：%1 履歴番号：%2)",
+                juKarute, juKarrire),
+        errMsg);
 }
 
 bool TFTDBCom::UpdJyusinIdoYmd(const QString& juKarute, const QString& juKarrire,
                                const QDateTime& juIdoymd, QString& errMsg) {
-    const int recNo =
-        findRecNo(QStringLiteral("JU_REC_NO"), errMsg,
-                  rowText("受診者が存在しないため、異動年月日を更新できません。\r\n\r\n("
-                          "カルテ番号：%1 履歴番号：%2)",
-                          juKarute, juKarrire),
-                  [&] { SelJyuKarteRireki(ComQry, juKarute, juKarrire); });
-    if (recNo < 0)
-        return false;
-    PrepareQuery(
-        ComQry,
-        QStringLiteral("UPDATE JYUSIN SET JU_IDOYMD = :JU_IDOYMD WHERE JU_REC_NO = :JU_REC_NO"),
-        {{QStringLiteral("JU_REC_NO"), recNo}});
-    SetParamDateOrNull(ComQry.paramByName(QStringLiteral("JU_IDOYMD")), juIdoymd);
-    return writeRows(errMsg,
-                     rowText("受診者の異動年月日が更新できませんでした。(反映レコード無し)\r\n\r\n("
-                             "カルテ番号：%1 履歴番号：%2)",
-                             juKarute, juKarrire));
+    return setRowColumn(
+        QStringLiteral("JYUSIN"), QStringLiteral("JU_REC_NO"), QStringLiteral("JU_IDOYMD"), -1,
+        [&] { SelJyuKarteRireki(ComQry, juKarute, juKarrire); },
+        [&](TDBParam& p) { SetParamDateOrNull(p, juIdoymd); },
+        rowText("受診者が存在しないため、異動年月日を更新できません。\r\n\r\n(カルテ番号：%1 "
+                "履歴番号：%2)",
+                juKarute, juKarrire),
+        rowText("受診者の異動年月日が更新できませんでした。(反映レコード無し)\r\n\r\n(カルテ番号：%"
+                "1 履歴番号：%2)",
+                juKarute, juKarrire),
+        errMsg);
 }
 
 QDateTime TFTDBCom::GetLastJyuIdoYmd(const QString& juKarute) {
@@ -1107,21 +1093,17 @@ bool TFTDBCom::UpdJyusinHihoken(const QString& juKarute, const QString& hihoken,
 
 bool TFTDBCom::UpdJyusinMemo(const QString& juKarute, const QString& juKarrire,
                              const QString& juMemo, QString& errMsg) {
-    const int recNo =
-        findRecNo(QStringLiteral("JU_REC_NO"), errMsg,
-                  rowText("受診者が存在しないため、受診者メモを更新できません。\r\n\r\n("
-                          "カルテ番号：%1 履歴番号：%2)",
-                          juKarute, juKarrire),
-                  [&] { SelJyuKarteRireki(ComQry, juKarute, juKarrire); });
-    if (recNo < 0)
-        return false;
-    PrepareQuery(
-        ComQry, QStringLiteral("UPDATE JYUSIN SET JU_MEMO = :JU_MEMO WHERE JU_REC_NO = :JU_REC_NO"),
-        {{QStringLiteral("JU_REC_NO"), recNo}});
-    SetParamStrOrNull(ComQry.paramByName(QStringLiteral("JU_MEMO")), juMemo);
-    return writeRows(errMsg, rowText("受診者メモが更新できませんでした。(反映レコード無し)\r\n\r\n("
-                                     "カルテ番号：%1 履歴番号：%2)",
-                                     juKarute, juKarrire));
+    return setRowColumn(
+        QStringLiteral("JYUSIN"), QStringLiteral("JU_REC_NO"), QStringLiteral("JU_MEMO"), -1,
+        [&] { SelJyuKarteRireki(ComQry, juKarute, juKarrire); },
+        [&](TDBParam& p) { SetParamStrOrNull(p, juMemo); },
+        rowText("受診者が存在しないため、受診者メモを更新できません。\r\n\r\n(カルテ番号：%1 "
+                "履歴番号：%2)",
+                juKarute, juKarrire),
+        rowText("受診者メモが更新できませんでした。(反映レコード無し)\r\n\r\n(カルテ番号：%1 "
+                "履歴番号：%2)",
+                juKarute, juKarrire),
+        errMsg);
 }
 
 bool TFTDBCom::IsExistsKarute(const QString& karte) {
