@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 TVersionCom* VersionCom = nullptr;
 
@@ -416,11 +417,12 @@ bool TVersionCom::GetAllUserList(QList<TVerupUser>& getList) {
         errorBox(QStringLiteral("DB接続に失敗しました。(GetAllUserList)"));
         return false;
     }
+    const auto disconnect = qScopeGuard([] { FTDBConnect->DisConnectJHK(); });
     TDBQuery table(&FTDBConnect->FJHKCon);
+    CloseOnExit closeTable{table};
     try {
         table.setSql(QStringLiteral("SELECT * FROM BDE_CONT ORDER BY BDE_NO, BDE_REC_NO"));
         table.open();
-        bool complete = true;
         for (table.first(); !table.eof(); table.next()) {
             TVerupUser user;
             user.bde_no = table.fieldByName(QStringLiteral("BDE_NO")).asString();
@@ -429,19 +431,13 @@ bool TVersionCom::GetAllUserList(QList<TVerupUser>& getList) {
                 withoutTrailingDelimiter(table.fieldByName(QStringLiteral("BDE_DIR")).asString());
             user.bdeLabel = table.fieldByName(QStringLiteral("BDE_LABEL")).asString();
             if (!GetRevezorJHInstall(user.bde_no, user.jdata_path, user.isJUse, user.isHUse,
-                                     user.JuserTblData, user.HUserTblData)) {
-                complete = false;
-                break;
-            }
+                                     user.JuserTblData, user.HUserTblData))
+                return false;
             getList << user;
         }
-        table.close();
-        FTDBConnect->DisConnectJHK();
-        return complete;
+        return true;
     } catch (const std::exception& e) {
         getList.clear();
-        table.close();
-        FTDBConnect->DisConnectJHK();
         errorBox(QStringLiteral("システムエラー発生(GetAllUserList)\r\n\r\n") +
                  exceptionTypeName(e) + QStringLiteral("\r\n") + exceptionMessage(e));
         return false;
@@ -472,9 +468,7 @@ bool TVersionCom::GetRevezorJHInstall(const QString& bdeNo, const QString& revez
         errorBox(QStringLiteral("DB接続に失敗しました。(GetRevezorJHInstall)"));
         return false;
     }
-    struct Disconnect {
-        ~Disconnect() { FTDBConnect->DisConnectGeneral(); }
-    } disconnect;
+    const auto disconnect = qScopeGuard([] { FTDBConnect->DisConnectGeneral(); });
     TDBConnection& con = FTDBConnect->FGeneralCon;
     const bool sjMain = fileExists(path + QStringLiteral("\\SJMAIN.exe"));
     const bool hrkMain = fileExists(path + QStringLiteral("\\HRKMAIN.exe"));
@@ -509,13 +503,10 @@ bool TVersionCom::GetJhkJHSet(const QString& bdeNo, bool& getIsJ, bool& getIsH,
         errorBox(QStringLiteral("DB接続に失敗しました。(GetJhkJHSet)"));
         return false;
     }
-    struct Restore {
-        bool disconnect;
-        ~Restore() {
-            if (disconnect)
-                FTDBConnect->DisConnectJHK();
-        }
-    } restore{!wasConnected};
+    const auto restore = qScopeGuard([wasConnected] {
+        if (!wasConnected)
+            FTDBConnect->DisConnectJHK();
+    });
     TDBQuery q(&con);
     CloseOnExit closer{q};
     q.setSql(QStringLiteral("SELECT BDE_JU_SIN FROM BDE_CONT WHERE BDE_NO = :BDE_NO "
