@@ -1,13 +1,12 @@
 // The online qualification history of TFTDBCom.
 
+#include "DBArrayStatement.h"
 #include "DBCom.h"
 #include "DBConnection.h"
 #include "DBFuncCommon.h"
 #include "OnlineQualification.h"
 #include "SmkException.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -15,8 +14,7 @@ using Entry = TResultOfQualificationConfirmation;
 
 constexpr int BATCH_ROWS = 1000;
 
-// One multi-row INSERT IGNORE for `rows` entries: a round trip per batch, not per row.
-QString insertText(int rows) {
+QString insertText() {
     QStringList lines{QStringLiteral("INSERT IGNORE INTO insuhistory ( "),
                       QStringLiteral("MedicalInstitutionCode")};
     for (const auto& column : InsuhistoryEntryColumns())
@@ -24,7 +22,7 @@ QString insertText(int rows) {
     const QString row =
         u'(' + QStringList(InsuhistoryEntryColumns().size() + 1, QStringLiteral("?")).join(u',') +
         u')';
-    lines << QStringLiteral(") VALUES ") + QStringList(rows, row).join(u',');
+    lines << QStringLiteral(") VALUES ") + row;
     return lines.join(QStringLiteral("\r\n"));
 }
 
@@ -77,43 +75,18 @@ bool TFTDBCom::AddInsuhistory(TResSearch& resSearch, QString& errMsg) {
     TDBConnection* con = OnshiQry.connection();
     if (!con)
         throw databaseError(QStringLiteral("接続が設定されていません"));
-    // Values go through the parameters as arrays, one element per entry of the batch.
-    QList<TDBParam> params{TDBParam(QStringLiteral("MedicalInstitutionCode"))};
-    for (const auto& column : InsuhistoryEntryColumns())
-        params << TDBParam(QString::fromLatin1(column.first));
-    const QVariant nullText{QMetaType(QMetaType::QString)};
-    const QVariant emptyText(QStringLiteral(""));
-    QSqlQuery q;
-    int preparedRows = -1;
+    // Array binding: one execution per batch carries all its rows.
+    TDBArrayStatement insert(*con, insertText());
+    const QString noData = QString::fromUtf8(NO_DATA);
+    const auto& columns = InsuhistoryEntryColumns();
+    const QString& institution = resSearch.MessageHeader.MedicalInstitutionCode;
     for (qsizetype start = 0; start < entries.size(); start += BATCH_ROWS) {
         const int rows = static_cast<int>(std::min<qsizetype>(BATCH_ROWS, entries.size() - start));
-        for (TDBParam& param : params)
-            param.setArraySize(rows);
-        for (int i = 0; i < rows; ++i) {
-            const Entry& entry = entries[start + i];
-            SetParamStrOrNoData(params[0], resSearch.MessageHeader.MedicalInstitutionCode, i);
-            for (qsizetype c = 0; c < InsuhistoryEntryColumns().size(); ++c)
-                SetParamStrOrNoData(params[c + 1], entry.*InsuhistoryEntryColumns()[c].second, i);
-        }
-        con->ensureOpen();
-        // Full batches share one prepared statement; only a shorter last one needs its own.
-        if (rows != preparedRows) {
-            q = QSqlQuery(con->qtDatabase());
-            CheckSqlStep(q, q.prepare(insertText(rows)));
-            preparedRows = rows;
-        }
-        int position = 0;
-        for (int i = 0; i < rows; ++i) {
-            for (const TDBParam& param : params) {
-                const QVariant value = param.valueAt(i);
-                // NULL for an absent text; an empty text stays one (a null QString would bind as
-                // NULL).
-                q.bindValue(position++, value.isNull()              ? nullText
-                                        : value.toString().isNull() ? emptyText
-                                                                    : value);
-            }
-        }
-        CheckSqlStep(q, q.exec());
+        insert.execute(rows, [&](int row, int column) -> const QString* {
+            const QString& text =
+                column == 0 ? institution : entries[start + row].*columns[column - 1].second;
+            return text == noData ? nullptr : &text;
+        });
     }
     return true;
 }
