@@ -1,5 +1,7 @@
+#include "DBConnect.h"
 #include "OnlineQualification.h"
 #include "PracticeWorld.h"
+#include "SmkException.h"
 
 namespace {
 
@@ -102,4 +104,32 @@ TEST_F(InsuhistoryTest, ReadsNewestFirstWithTheNoDataText) {
     QStringList codes{QStringLiteral("stale")};
     FTDBCom->GetInsuhistoryMedicalInstitutionCodeList(codes);
     EXPECT_EQ(codes, (QStringList{QStringLiteral("0100000000"), QStringLiteral("0100000001")}));
+}
+
+TEST_F(InsuhistoryTest, DatabaseErrorsReachTheCaller) {
+    TResSearch res;
+    res.MessageHeader.MedicalInstitutionCode = QStringLiteral("1312345678");
+    res.ResultList << entry(QStringLiteral("20240101120000"), QStringLiteral("1"),
+                            QStringLiteral("A"));
+    QString errMsg;
+
+    // A connection the server has dropped.
+    TDBQuery id(&FTDBConnect->FOnshiCon);
+    id.setSql(QStringLiteral("SELECT CONNECTION_ID()"));
+    id.open();
+    TDBQuery kill(&FTDBConnect->FGeneralCon);
+    kill.setSql(QStringLiteral("KILL CONNECTION ") + id.fields(0).asString());
+    id.close();
+    kill.execSql();
+    EXPECT_THROW(FTDBCom->AddInsuhistory(res, errMsg), SmkException);
+    FTDBConnect->FOnshiCon.close();
+
+    exec(QStringLiteral("DROP TABLE insuhistory"));
+    try {
+        FTDBCom->AddInsuhistory(res, errMsg);
+        ADD_FAILURE() << "no error for a missing table";
+    } catch (const SmkException& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("insuhistory")))
+            << e.message().toStdString();
+    }
 }
