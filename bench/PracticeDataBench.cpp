@@ -399,13 +399,17 @@ public:
                           .c_str(),
                       time(base + "SearchJyu"), time(base + "QSqlQuery"));
             }
-            const std::string small = std::string("search/") + mode + "/" +
-                                      std::to_string(PATIENT_COUNTS[0]) + "/SearchJyu";
-            const std::string large = std::string("search/") + mode + "/" +
-                                      std::to_string(PATIENT_COUNTS[1]) + "/SearchJyu";
-            ratio((std::string(mode) + ": time at 100,000 against 50,000 patients (linear: 2)")
-                      .c_str(),
-                  time(large), time(small));
+            // The client's own growth tells the server's share from ours.
+            for (const char* who : {"SearchJyu", "client"}) {
+                const std::string small = std::string("search/") + mode + "/" +
+                                          std::to_string(PATIENT_COUNTS[0]) + "/" + who;
+                const std::string large = std::string("search/") + mode + "/" +
+                                          std::to_string(PATIENT_COUNTS[1]) + "/" + who;
+                ratio((std::string(mode) + ", " + who +
+                       ": time at 100,000 against 50,000 patients (linear: 2)")
+                          .c_str(),
+                      time(large), time(small));
+            }
         }
     }
 
