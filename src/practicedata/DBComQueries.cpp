@@ -1,37 +1,13 @@
 // The practice-data members of TFTDBCom: patients, insured persons, insurers and their side tables.
 
 #include "ComDateUtil.h"
-#include "ComDateUtilSub.h"
 #include "DBCom.h"
 #include "DBFuncCommon.h"
+#include "PracticeSql.h"
 
 namespace {
 
-using Params = QList<QPair<QString, QVariant>>;
-
-QString where(const QStringList& conditions) {
-    return conditions.isEmpty()
-               ? QString()
-               : QStringLiteral("  WHERE ") + conditions.join(QStringLiteral(" AND ")) + u' ';
-}
-
-QString orderBy(const QString& columns) {
-    return QStringLiteral("  ORDER BY ") + columns + u' ';
-}
-
-// Date 0 of the original's date-time, which a month that cannot be converted starts on.
-const QDate DATE_ZERO(1899, 12, 30);
-
-QDate dateParam(const QDateTime& date) {
-    return date.isValid() ? date.date() : DATE_ZERO;
-}
-
-// The first and last day of an era year-month.
-QPair<QDate, QDate> monthRange(const QString& sjym) {
-    const QDate start = WarekiYMToDate(sjym);
-    const QDate end = GetEndOfMonth(start);
-    return {start.isValid() ? start : DATE_ZERO, end.isValid() ? end : DATE_ZERO};
-}
+using namespace practice_sql;
 
 // Strings NULL when empty, dates NULL when null, numbers as they are.
 void bindColumns(TDBQuery& qry, const Params& columns) {
@@ -216,10 +192,7 @@ QString TFTDBCom::CreateJoinHoken(const QString& leftCodeItem,
 }
 
 void TFTDBCom::lookUp(const std::function<void(TDBQuery&)>& read) {
-    CloseOnExit guard{ComQry};
-    ComQry.open();
-    if (!ComQry.eof())
-        read(ComQry);
+    lookUpFirst(ComQry, read);
 }
 
 bool TFTDBCom::countAbove(int limit) {

@@ -1,17 +1,11 @@
 #pragma once
 
-// The seven database modules of a program: created together at start, released last. The
-// practice-data modules (judo-therapy, アサギプラス, acupuncture, simple receipt) carry the query
-// families over the main connection.
-class TFTDBComJ {};
-class TFTDBComJPLUS {};
-class TFTDBComH {};
-class TFTDBComEZR {};
+#include "DBComEZR.h"
+#include "DBComH.h"
+#include "DBComJ.h"
+#include "DBComJPLUS.h"
 
-extern TFTDBComJ* FTDBComJ;
-extern TFTDBComJPLUS* FTDBComJPLUS;
-extern TFTDBComH* FTDBComH;
-extern TFTDBComEZR* FTDBComEZR;
+// The seven database modules of a program: created together at start, released last.
 
 // Creates FTDBConnect, FTDBCom, FTDBComJ, FTDBComJPLUS, FTDBComH, FTDBComEZR and FTDBComJHK, in
 // this order.

@@ -1,0 +1,5 @@
+#include "DBComEZR.h"
+
+#include "DBConnect.h"
+
+TFTDBComEZR::TFTDBComEZR() : ComEZRQry(FTDBConnect ? &FTDBConnect->FEZRCon : nullptr) {}

@@ -1,0 +1,56 @@
+#include "PracticeSql.h"
+
+#include "ComDateUtil.h"
+#include "ComDateUtilSub.h"
+#include "DBConnection.h"
+#include "DBFuncCommon.h"
+#include "SmkException.h"
+
+#include <QRegularExpression>
+
+namespace practice_sql {
+
+QString where(const QStringList& conditions) {
+    return conditions.isEmpty()
+               ? QString()
+               : QStringLiteral("  WHERE ") + conditions.join(QStringLiteral(" AND ")) + u' ';
+}
+
+QString orderBy(const QString& columns) {
+    return QStringLiteral("  ORDER BY ") + columns + u' ';
+}
+
+QDate dateParam(const QDateTime& date) {
+    return date.isValid() ? date.date() : DATE_ZERO;
+}
+
+QPair<QDate, QDate> monthRange(const QString& sjym) {
+    const QDate start = WarekiYMToDate(sjym);
+    const QDate end = GetEndOfMonth(start);
+    return {start.isValid() ? start : DATE_ZERO, end.isValid() ? end : DATE_ZERO};
+}
+
+void lookUpFirst(TDBQuery& qry, const std::function<void(TDBQuery&)>& read) {
+    CloseOnExit guard{qry};
+    qry.open();
+    if (!qry.eof())
+        read(qry);
+}
+
+int lookUpInt(TDBQuery& qry, const QString& sql, const Params& params) {
+    PrepareQuery(qry, sql, params);
+    int value = 0;
+    lookUpFirst(qry, [&](TDBQuery& q) { value = q.fields(0).asInteger(); });
+    return value;
+}
+
+QString ReceTableName(const QString& tableName) {
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]+(\\.[A-Za-z0-9_]+)?")));
+    if (!plain.match(tableName).hasMatch())
+        throw databaseError(
+            QStringLiteral("レセプトのテーブル名が正しくありません：%1").arg(tableName));
+    return QuoteTableName(tableName);
+}
+
+} // namespace practice_sql
