@@ -12,7 +12,7 @@ packages=(
     util-linux
     fonts-ipafont-gothic
     xvfb xauth
-    clang libclang-rt-14-dev llvm
+    clang libclang-rt-14-dev llvm lld
 )
 
 missing=()
