@@ -11,7 +11,7 @@ packages=(
     mariadb-server mariadb-client
     util-linux
     fonts-ipafont-gothic
-    xvfb xauth
+    xvfb xauth libxcb1-dev
     clang libclang-rt-14-dev llvm lld
 )
 
