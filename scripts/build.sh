@@ -6,5 +6,5 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${SMK_BUILD_DIR:-$root/build}
 sanitize=OFF
 [[ ${SMK_SANITIZE:-0} == 1 ]] && sanitize=ON
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DSMK_SANITIZE=$sanitize >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DSMK_SANITIZE=$sanitize -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"

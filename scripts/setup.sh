@@ -11,8 +11,8 @@ packages=(
     mariadb-server mariadb-client
     util-linux
     fonts-ipafont-gothic
-    xvfb xauth
-    clang libclang-rt-14-dev llvm
+    xvfb xauth libxcb1-dev
+    clang libclang-rt-14-dev llvm lld
 )
 
 missing=()

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Benchmark of the launcher's start (bench/, not part of the tests): builds the launcher and the
+# benchmark programs in release mode into build-bench/, lays out a demo home (scripts/
+# make-demo-home.sh) with its update repository as the local robots server and its database
+# server, and on a private Xvfb display measures, turn by turn, $SMK_BENCH_RUNS (7) starts of
+# the launcher and of a minimal Qt program that shows one window: the time from the process
+# start until its window is shown, and its resident memory 3 s later. Prints the medians and
+# the ratios with their goals, then stops everything it started.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${SMK_BENCH_BUILD_DIR:-$root/build-bench}
+runs=${SMK_BENCH_RUNS:-7}
+idle_ms=3000
+
+echo "Building the launcher and the benchmark programs (release) into $build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSMK_BENCH=ON >/dev/null
+cmake --build "$build" -j2 --target KOASMK KOAUpdate smk_bench_window_start smk_bench_minimal_window
+
+port_busy() {
+    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+free_port() { # <first> [<ports needed from there>]
+    local port=$1
+    while port_busy "$port" || { [[ ${2:-1} -gt 1 ]] && port_busy $((port + 1)); }; do
+        port=$((port + 1))
+    done
+    echo "$port"
+}
+db_port=$(free_port "${SMK_BENCH_DB_PORT:-13480}")
+https_port=$(free_port "${SMK_BENCH_HTTPS_PORT:-18480}" 2)
+
+work=$build/bench-launcher
+programs=$work/programs
+mkdir -p "$programs"
+cp "$build/src/launcher/KOASMK.exe" "$build/src/updater/KOAUpdate.exe" "$programs/"
+repository=$root/scripts/demo-repository.sh
+runtime=$(mktemp -d /tmp/smk-bench-runtime.XXXXXX)
+xvfb=""
+cleanup() {
+    if [[ -n $xvfb ]]; then
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null || true
+    fi
+    bash "$root/scripts/mariadb/mariadb-server.sh" stop "$work" "$db_port"
+    bash "$repository" stop "$work" "$https_port"
+    rm -rf "$runtime"
+}
+trap cleanup EXIT
+
+bash "$repository" start "$work" "$https_port" "$programs"
+SMK_DEMO_HTTPS_PORT=$https_port SMK_DEMO_DB_PORT=$db_port bash "$root/scripts/make-demo-home.sh" "$work"
+
+display=99
+while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for ((i = 0; i < 100; i++)); do
+    [[ -e /tmp/.X11-unix/X$display ]] && break
+    sleep 0.1
+done
+[[ -e /tmp/.X11-unix/X$display ]] || { echo "bench-launcher: Xvfb did not start" >&2; exit 1; }
+
+export DISPLAY=:$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$runtime
+export SMK_HOME=$work/home SMK_DRIVE_ROOT=$work/drives SMK_INTERNET_STATE=1
+export SMK_CA_FILE=$work/repository/ca.pem SMK_SERVICE_MANAGER=supervised
+watch=$build/bench/smk_bench_window_start
+launcher=$build/src/launcher/KOASMK.exe
+minimal=$build/bench/smk_bench_minimal_window
+
+# The first start brings up the database service, which then runs like a service.
+echo "Warm-up start of the launcher (starts its database server on port $db_port)"
+"$watch" "$idle_ms" "$launcher" >/dev/null
+
+# "shown_ms=<ms> rss_kib=<KiB>" becomes "<ms> <KiB>".
+measure() {
+    "$watch" "$idle_ms" "$1" | sed 's/[a-z_]*=//g'
+}
+declare -a launcher_ms launcher_kib minimal_ms minimal_kib
+for ((i = 1; i <= runs; i++)); do
+    minimal_run=$(measure "$minimal")
+    launcher_run=$(measure "$launcher")
+    read -r m_ms m_kib <<<"$minimal_run"
+    read -r l_ms l_kib <<<"$launcher_run"
+    printf 'run %d: launcher %7.1f ms %7d KiB   minimal %7.1f ms %7d KiB\n' \
+        "$i" "$l_ms" "$l_kib" "$m_ms" "$m_kib"
+    launcher_ms+=("$l_ms") launcher_kib+=("$l_kib") minimal_ms+=("$m_ms") minimal_kib+=("$m_kib")
+done
+
+median() {
+    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
+        END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+lm=$(median "${launcher_ms[@]}") mm=$(median "${minimal_ms[@]}")
+lk=$(median "${launcher_kib[@]}") mk=$(median "${minimal_kib[@]}")
+echo
+echo "Medians of $runs runs (Release build, Xvfb, database and robots server local):"
+awk -v lm="$lm" -v mm="$mm" -v lk="$lk" -v mk="$mk" 'BEGIN {
+    printf "  start until the window is shown: launcher %.1f ms, minimal Qt program %.1f ms, ratio %.2f (goal <= 1.3)\n", lm, mm, lm / mm
+    printf "  resident memory 3 s after:       launcher %d KiB, minimal Qt program %d KiB, ratio %.2f (goal <= 1.5)\n", lk, mk, lk / mk
+}'
