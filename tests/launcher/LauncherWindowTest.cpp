@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -12,7 +13,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
