@@ -28,3 +28,4 @@ SMK_DRIVE_ROOT=$work/drives SMK_HOME=$home TEMP=$home \
     SMK_BENCH_SCHEMA=$root/tests/support/practice_schema.sql \
     SMK_BENCH_CLIENT_CNF=$work/app.cnf \
     "$build/bench/smk_bench_practicedata" "$@"
+bash "$root/scripts/bench-updater.sh"
