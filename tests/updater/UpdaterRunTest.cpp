@@ -658,6 +658,49 @@ TEST_F(UpdaterRunTest, LastFailingCommandGivesTheResultAndEveryCommandStillRuns)
     }
 }
 
+TEST_F(UpdaterRunTest, RunKilledWhileCopyingTheLauncherLeavesTheOldOneWholeAndNoPartOfTheNew) {
+    const QByteArray oldLauncher = "#!/bin/sh\n# older\n" + kLauncherScript;
+    writeBytes(w.home(QStringLiteral("KOASMK.exe")), oldLauncher);
+    QFile::setPermissions(w.home(QStringLiteral("KOASMK.exe")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Up-to-date copies, and a client with nothing to do.
+    QDir().mkpath(w.home(QStringLiteral("bin/.svn")));
+    QDir().mkpath(w.home(QStringLiteral("data/.svn")));
+    const QString svn = w.home(QStringLiteral("subversion/svn.exe"));
+    QFile::remove(svn);
+    writeScript(svn, "exit 0\n");
+    // The new launcher arrives through a pipe, as slowly as the test feeds it.
+    const QString source = w.home(QStringLiteral("bin/KOASMK.exe"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), {source}), 0);
+    const QByteArray newLauncher = "#!/bin/sh\n# newer\n" + kLauncherScript;
+
+    auto run = w.start({QStringLiteral("/f")});
+    QFile pipe(source);
+    ASSERT_TRUE(pipe.open(QIODevice::WriteOnly));
+    pipe.write(newLauncher.left(10));
+    pipe.flush();
+    auto copying = [&] {
+        for (const QFileInfo& file :
+             QDir(w.home()).entryInfoList({QStringLiteral("KOASMK.exe.*")}, QDir::Files))
+            if (file.size() > 0)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitFor(copying));
+    ASSERT_EQ(::kill(-pid_t(run->processId()), SIGKILL), 0);
+    ASSERT_TRUE(run->waitForFinished(120000));
+    pipe.close();
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("KOASMK.exe"))), oldLauncher);
+
+    QFile::remove(source);
+    writeScript(source, newLauncher.mid(10));
+    EXPECT_EQ(w.run({QStringLiteral("/f")}), 0);
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("KOASMK.exe"))), newLauncher);
+    EXPECT_EQ(w.launcherRuns(1), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(QDir(w.home()).entryList({QStringLiteral("*.smkcopy-*")}, QDir::AllEntries),
+              QStringList());
+}
+
 TEST_F(UpdaterRunTest, LauncherFileInUseStaysWholeAndTheLauncherStartsAllTheSame) {
     const QByteArray running = "#!/bin/sh\n# the running launcher\n" + kLauncherScript;
     writeBytes(w.home(QStringLiteral("KOASMK.exe")), running);
