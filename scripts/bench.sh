@@ -2,7 +2,8 @@
 # Benchmarks of the practice-data queries (bench/), not part of the tests: builds them in release
 # mode into build-bench/, starts a private MariaDB server on a free loopback port, runs them and
 # stops the server. Extra arguments go to the benchmark program (Google Benchmark's flags, e.g.
-# --benchmark_filter=search). Then the launcher's start (scripts/bench-launcher.sh).
+# --benchmark_filter=search). Then the launcher's start (scripts/bench-launcher.sh) and the updater's
+# run (scripts/bench-updater.sh).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${SMK_BENCH_BUILD_DIR:-$root/build-bench}
@@ -29,3 +30,4 @@ SMK_DRIVE_ROOT=$work/drives SMK_HOME=$home TEMP=$home \
     SMK_BENCH_CLIENT_CNF=$work/app.cnf \
     "$build/bench/smk_bench_practicedata" "$@"
 bash "$root/scripts/bench-launcher.sh"
+bash "$root/scripts/bench-updater.sh"

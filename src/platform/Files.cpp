@@ -2,6 +2,7 @@
 
 #include "DrivePath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -131,6 +132,14 @@ FileResult copyFile(const QString& source, const QString& destination) {
     if (!result.ok())
         ::unlink(tmp.constData());
     return result;
+}
+
+void removeCopyLeftovers(const QString& destination) {
+    const QFileInfo target(QFile::decodeName(nativeName(destination)));
+    QDir folder = target.dir();
+    for (const QString& name : folder.entryList({target.fileName() + QStringLiteral(".smkcopy-*")},
+                                                QDir::Files | QDir::Hidden | QDir::System))
+        folder.remove(name);
 }
 
 FileResult deleteFile(const QString& path) {

@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <time.h>
@@ -260,17 +262,27 @@ int runProcess(const ProcessRequest& request) {
         }).detach();
         return 0;
     }
+    // A slice ends early when the child ends, so a short command does not cost a whole slice.
+    const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    int result = -1;
     for (;;) {
         int status = 0;
         const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            return exitCodeOf(status);
+        if (done == pid) {
+            result = exitCodeOf(status);
+            break;
+        }
         if (done < 0 && errno != EINTR)
-            return -1;
-        sleepMs(100);
+            break;
+        pollfd ended{pidfd, POLLIN, 0};
+        if (pidfd < 0 || poll(&ended, 1, 100) < 0)
+            sleepMs(100);
         if (request.pumpEvents)
             request.pumpEvents();
     }
+    if (pidfd >= 0)
+        close(pidfd);
+    return result;
 }
 
 namespace {

@@ -233,7 +233,8 @@ bool TFDMUpload::CheckNeedUpload(const TSvnPrm& svnParam, const QString& setInfo
         return true;
     }
     bool unversioned = false;
-    if (!SvnHasUnversioned(svnParam, setInfoPath, unversioned))
+    bool unfinished = false;
+    if (!SvnHasUnversioned(svnParam, setInfoPath, unversioned, &unfinished))
         return false;
     if (unversioned) {
         logUnversioned();
@@ -243,6 +244,12 @@ bool TFDMUpload::CheckNeedUpload(const TSvnPrm& svnParam, const QString& setInfo
             logError(QStringLiteral("フォルダの削除に失敗しました。(%1)").arg(setInfoPath));
             return false;
         }
+        needed = true;
+        return true;
+    }
+    // What a run left uncommitted (killed mid-commit, or refused) is not in the repository,
+    // whatever the files hold.
+    if (unfinished) {
         needed = true;
         return true;
     }

@@ -6,6 +6,7 @@
 #include "DMDate.h"
 #include "DMUpload.h"
 #include "DrivePath.h"
+#include "Files.h"
 #include "KOACommon.h"
 #include "KOAUpdateMain.h"
 #include "SvnCommon.h"
@@ -33,9 +34,13 @@ CommandResult runFolderCommand(const QString& svnPath, const QStringList& subcom
     return result;
 }
 
-// The client's own words name the cause of a failure (server down, refused account, ...).
-void logCause(const CommandResult& result) {
-    if (result.code != 0 && !result.errorOutput.isEmpty())
+// The client's own words name the cause of a failure (server down, refused account, ...); a
+// client that never started has none.
+void logCause(const QString& svnPath, const CommandResult& result) {
+    if (result.code == -1 && result.errorOutput.isEmpty())
+        KOALog(llError,
+               {result.code, QStringLiteral("プロセスの起動に失敗しました。(%1)").arg(svnPath)});
+    else if (result.code != 0 && !result.errorOutput.isEmpty())
         KOALog(llError, {result.code, QString(result.errorOutput).replace(u'\n', u' ')});
 }
 
@@ -69,7 +74,7 @@ int UpdateWorkingCopy(const QString& svnPath, const QString& rootUrl, const QStr
                 runFolderCommand(svnPath, command.subcommand, {QStringLiteral("-q"), nativeFolder});
             KOALog(llInfo, {result.code, svnPath + u' ' + QString::fromLatin1(command.stem), folder,
                             QString::fromLatin1(command.suffix)});
-            logCause(result);
+            logCause(svnPath, result);
             if (result.code != 0)
                 lastFailure = result.code;
         }
@@ -80,7 +85,7 @@ int UpdateWorkingCopy(const QString& svnPath, const QString& rootUrl, const QStr
             operands.prepend(QStringLiteral("--force"));
         const CommandResult result = runFolderCommand(svnPath, {QStringLiteral("co")}, operands);
         KOALog(llInfo, {result.code, "co", folder});
-        logCause(result);
+        logCause(svnPath, result);
         lastFailure = result.code;
         if (orphan && result.code == 0) {
             // What lay there already may be half written: the repository's files win.
@@ -88,7 +93,7 @@ int UpdateWorkingCopy(const QString& svnPath, const QString& rootUrl, const QStr
                 runFolderCommand(svnPath, {QStringLiteral("revert"), QStringLiteral("-R")},
                                  {QStringLiteral("-q"), nativeFolder});
             KOALog(llInfo, {revert.code, svnPath + QStringLiteral(" revert -R"), folder});
-            logCause(revert);
+            logCause(svnPath, revert);
             lastFailure = revert.code;
         }
     }
@@ -111,7 +116,11 @@ TUpdateRun ExecUpdate(const QStringList& arguments) {
     TUpdateRun run;
     const QString rootUrl = KOAGetConfigValue(QStringLiteral("config"), QStringLiteral("url"),
                                               QString::fromLatin1(KOA_DEFAULT_REPOSITORY_URL));
-    SvnSetRepositoryRoots(rootUrl, QString::fromLatin1(KOA_TEST_REPOSITORY_URL));
+    // The test root is a setting like the production root: a workstation pointed at another
+    // repository uploads its member data there.
+    SvnSetRepositoryRoots(rootUrl,
+                          KOAGetConfigValue(QStringLiteral("svn"), QStringLiteral("testurl"),
+                                            QString::fromLatin1(KOA_TEST_REPOSITORY_URL)));
 
     // Without internet the switches are not read: the launcher comes back even after "/n".
     if (!KOAIsInternet()) {
@@ -149,10 +158,13 @@ TUpdateRun ExecUpdate(const QStringList& arguments) {
 void RestartLauncher(int resultCode) {
     const QString home = KOAGetHomeDirectory();
     const QString bin = KOAPathJoin(home, QStringLiteral("bin"));
-    // The copy helper writes beside the target and renames: a failed copy leaves the old file.
-    for (const char* name : {"KOASMK.exe", "libmysql.dll"})
-        KOACopyFile(KOAPathJoin(bin, QString::fromLatin1(name)),
-                    KOAPathJoin(home, QString::fromLatin1(name)));
+    // The copy helper writes beside the target and renames: a failed copy leaves the old file,
+    // and one killed part-way a piece of the new that nobody else removes.
+    for (const char* name : {"KOASMK.exe", "libmysql.dll"}) {
+        const QString target = KOAPathJoin(home, QString::fromLatin1(name));
+        platform::removeCopyLeftovers(target);
+        KOACopyFile(KOAPathJoin(bin, QString::fromLatin1(name)), target);
+    }
     KOAShellExecute(KOAPathJoin(home, QStringLiteral("KOASMK.exe")), QString::number(resultCode));
 }
 

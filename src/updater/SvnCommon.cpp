@@ -179,8 +179,11 @@ bool SvnIsRegistered(const TSvnPrm& prm, const QString& url, bool& registered) {
     return false;
 }
 
-bool SvnHasUnversioned(const TSvnPrm& prm, const QString& path, bool& unversioned) {
+bool SvnHasUnversioned(const TSvnPrm& prm, const QString& path, bool& unversioned,
+                       bool* unfinished) {
     unversioned = false;
+    if (unfinished)
+        *unfinished = false;
     // A local command: no account.
     const Capture capture(
         prm, QStringList{QStringLiteral("st")} + commonOptions() << platform::mapPath(path), {});
@@ -193,6 +196,8 @@ bool SvnHasUnversioned(const TSvnPrm& prm, const QString& path, bool& unversione
             unversioned = true;
             break;
         }
+        if (unfinished && !line.trimmed().isEmpty())
+            *unfinished = true;
     }
     return true;
 }

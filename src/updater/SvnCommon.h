@@ -35,7 +35,10 @@ void SvnSetCallerMode(bool practiceApplication);
 bool SvnGetCallerMode();
 
 bool SvnIsRegistered(const TSvnPrm& prm, const QString& url, bool& registered);
-bool SvnHasUnversioned(const TSvnPrm& prm, const QString& path, bool& unversioned);
+// `unfinished`, when given, tells whether the working copy holds other local work: a scheduled
+// addition or change, or the lock of a command that never ended.
+bool SvnHasUnversioned(const TSvnPrm& prm, const QString& path, bool& unversioned,
+                       bool* unfinished = nullptr);
 bool SvnCheckoutImmediates(const TSvnPrm& prm, const QString& url, const QString& path);
 bool SvnUpdateSetDepthEmpty(const TSvnPrm& prm, const QString& path);
 bool SvnCleanup(const TSvnPrm& prm, const QString& path);

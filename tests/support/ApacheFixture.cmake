@@ -3,8 +3,10 @@
 # (SMK_TEST_CA_FILE, made afresh by apache_start); the next port serves the same documents with a
 # certificate from a CA that nothing trusts. Both also serve the Subversion repository
 # SMK_TEST_SVN_ROOT (account "koamurakai"/"qt318m", made afresh by apache_start in
-# SMK_TEST_SVN_REPOSITORY); while the file SMK_TEST_SVN_REJECT_FLAG exists, the next commit is
-# rejected by the pre-commit hook, which deletes the file.
+# SMK_TEST_SVN_REPOSITORY), and SMK_TEST_SVN_SLOW_ROOT serves it at 256 KiB/s. The pre-commit hook
+# rejects the next commit while the file SMK_TEST_SVN_REJECT_FLAG exists (as many as the number in
+# it says) and deletes the file; while SMK_TEST_SVN_HOLD_FLAG exists, it deletes it, creates
+# SMK_TEST_SVN_HELD_MARKER and keeps the next commit waiting until that file is removed.
 
 set(SMK_TEST_HTTPS_PORT 18443 CACHE STRING
   "Loopback HTTPS port of the test Apache; the port after it is used too")
@@ -17,7 +19,10 @@ set(SMK_TEST_CA_FILE ${SMK_TEST_APACHE_DIR}/ca.pem)
 set(SMK_TEST_SVN_ROOT ${SMK_TEST_HTTPS_BASE}/repos/smk/)
 set(SMK_TEST_SVN_BAD_ROOT ${SMK_TEST_HTTPS_BAD_BASE}/repos/smk/)
 set(SMK_TEST_SVN_REPOSITORY ${SMK_TEST_APACHE_DIR}/svn/smk)
+set(SMK_TEST_SVN_SLOW_ROOT ${SMK_TEST_HTTPS_BASE}/slow/smk/)
 set(SMK_TEST_SVN_REJECT_FLAG ${SMK_TEST_APACHE_DIR}/svn/hook/reject-next-commit)
+set(SMK_TEST_SVN_HOLD_FLAG ${SMK_TEST_APACHE_DIR}/svn/hook/hold-next-commit)
+set(SMK_TEST_SVN_HELD_MARKER ${SMK_TEST_APACHE_DIR}/svn/hook/commit-held)
 
 add_test(NAME apache_start
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/apache/apache-fixture.sh start

@@ -14,9 +14,11 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -48,6 +50,41 @@ QStringList repositoryFiles(const QString& folder, const QString& revision) {
     return files;
 }
 
+// The child processes of `pid`.
+QList<pid_t> childrenOf(qint64 pid) {
+    QList<pid_t> children;
+    const QByteArray list = readBytes(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    for (const QByteArray& child : list.simplified().split(' '))
+        if (const pid_t p = child.toInt())
+            children << p;
+    return children;
+}
+
+// A download under way into the working copy `folder`: the client's temporary file has data.
+bool downloading(const QString& folder) {
+    for (const QFileInfo& file :
+         QDir(folder + QStringLiteral("/.svn/tmp")).entryInfoList(QDir::Files | QDir::Hidden))
+        if (file.size() > 0)
+            return true;
+    return false;
+}
+
+// Runs `statement` on the shared database server as its root.
+bool sql(const QString& statement) {
+    return QProcess::execute(QStringLiteral("mariadb"),
+                             {QStringLiteral("--defaults-extra-file=") +
+                                  qEnvironmentVariable("SMK_TEST_MARIADB_DIR") +
+                                  QStringLiteral("/root.cnf"),
+                              QStringLiteral("-e"), statement}) == 0;
+}
+
+// The repository folder `path` exists at the youngest revision.
+bool inRepository(const QString& path) {
+    bool ok = false;
+    svnlook({QStringLiteral("tree"), qEnvironmentVariable("SMK_TEST_SVN_REPOSITORY"), path}, &ok);
+    return ok;
+}
+
 // One workstation: the claims system migrated, the test database server, the svn client below
 // the home folder trusting the test CA, the updater's settings pointing at the test servers.
 class Workstation {
@@ -67,6 +104,7 @@ public:
         configDir = writeTrustingConfig(world.root() + QStringLiteral("/svn-config"));
         KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("configdir"), configDir);
         KOASetConfigValue(QStringLiteral("config"), QStringLiteral("url"), repositoryRoot());
+        KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("testurl"), repositoryRoot());
         KOASetConfigValue(QStringLiteral("config"), QStringLiteral("robots"),
                           qEnvironmentVariable("SMK_TEST_HTTPS_BASE") +
                               QStringLiteral("/robots.txt"));
@@ -87,12 +125,16 @@ public:
         env.insert(QStringLiteral("SMK_CA_FILE"), qEnvironmentVariable("SMK_TEST_CA_FILE"));
         env.insert(QStringLiteral("SMK_INTERNET_STATE"),
                    internet ? QStringLiteral("1") : QStringLiteral("0"));
+        env.insert(QStringLiteral("SMK_OS_VERSION"), QStringLiteral("10.0.19045"));
+        env.insert(QStringLiteral("SMK_COMPUTER_NAME"), QStringLiteral("reception.clinic.example"));
         return env;
     }
 
     std::unique_ptr<QProcess> start(const QStringList& arguments, bool internet = true) const {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment(internet));
+        // A group of its own, so that a test can kill the run together with its client.
+        process->setChildProcessModifier([] { ::setpgid(0, 0); });
         process->start(home(QStringLiteral("KOAUpdate.exe")), arguments);
         process->waitForStarted();
         return process;
@@ -161,6 +203,43 @@ public:
         ASSERT_FALSE(files.isEmpty());
         for (const QString& file : files)
             EXPECT_EQ(readBytes(home(file)), repositoryFile(file, rev)) << file.toStdString();
+    }
+
+    // The running updater's svn client, whose command line and environment hold no password.
+    pid_t client(const QProcess& updater) const {
+        const QList<pid_t> children = childrenOf(updater.processId());
+        if (children.size() != 1)
+            return 0;
+        for (const char* part : {"cmdline", "environ"}) {
+            const QByteArray text =
+                readBytes(QStringLiteral("/proc/%1/%2").arg(children[0]).arg(part));
+            EXPECT_FALSE(text.isEmpty()) << part;
+            EXPECT_FALSE(text.contains("qt318m")) << part;
+        }
+        return children[0];
+    }
+
+    // The main practitioner, a member of the cooperative listed in the delivered member list: the
+    // next ordinary run uploads "SetKoa/13_<clinic>_01234". Returns that repository folder.
+    QString listedMember() const {
+        const QString sjcd = QString::number(QRandomGenerator::global()->bounded(1000000, 9999999));
+        EXPECT_TRUE(sql(QStringLiteral("DELETE FROM jdata.user1; DELETE FROM jdata.h_user; "
+                                       "INSERT INTO jdata.user1 (US_REC_NO, US_NAME, US_KACD, "
+                                       "US_SJCODE) VALUES (1, '会員', '131234', '%1')")
+                            .arg(sjcd)));
+        EXPECT_TRUE(commit(QStringLiteral("data"), QStringLiteral("listKoa.csv"),
+                           "13," + sjcd.toLatin1() + ",01234\r\n"));
+        return QStringLiteral("setInfo/SetKoa/13_%1_01234").arg(sjcd);
+    }
+
+    // The launcher in the home folder is either the one it had or the repository's, never a
+    // part of one, and no copy is left in between.
+    void expectWholeLauncher(const QByteArray& before) const {
+        const QByteArray now = readBytes(home(QStringLiteral("KOASMK.exe")));
+        EXPECT_TRUE(now == before || now == repositoryFile(QStringLiteral("bin/KOASMK.exe")))
+            << now.constData();
+        EXPECT_EQ(QDir(home()).entryList({QStringLiteral("*.smkcopy-*")}, QDir::AllEntries),
+                  QStringList());
     }
 
     TestWorld world{QStringLiteral("KOAUpdate")};
@@ -293,15 +372,18 @@ TEST_F(UpdaterRunTest, RefusedOrUnreachableRepositoryGivesTheClientsCodeAndItsRe
         QString url;
         QString password;
         bool client;
-        int code;         // the exit code as the system sees it
-        QString argument; // the launcher's
-        const char* reason;
+        int code;           // the exit code as the system sees it
+        QString argument;   // the launcher's
+        const char* reason; // in the log line that names the cause
     } cases[] = {
         {"wrong password", repositoryRoot(), QStringLiteral("wrong"), true, 1, QStringLiteral("1"),
-         "E215004"},
-        {"server down", down, QStringLiteral("qt318m"), true, 1, QStringLiteral("1"), "E170013"},
+         "svn: E215004"},
+        {"server down", down, QStringLiteral("qt318m"), true, 1, QStringLiteral("1"),
+         "svn: E170013"},
+        {"unknown CA", qEnvironmentVariable("SMK_TEST_SVN_BAD_ROOT"), QStringLiteral("qt318m"),
+         true, 1, QStringLiteral("1"), "svn: E230001"},
         {"no client", repositoryRoot(), QStringLiteral("qt318m"), false, 255, QStringLiteral("-1"),
-         nullptr},
+         "プロセスの起動に失敗しました。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cause);
@@ -320,12 +402,11 @@ TEST_F(UpdaterRunTest, RefusedOrUnreachableRepositoryGivesTheClientsCodeAndItsRe
         const QString data = ws.home(QStringLiteral("data"));
         const int at = texts.indexOf(c.argument + QStringLiteral(" co ") + data);
         ASSERT_GE(at, 0) << texts.join(u'\n').toStdString();
-        if (c.reason) {
-            ASSERT_LT(at + 1, texts.size());
-            EXPECT_TRUE(texts[at + 1].startsWith(c.argument + QStringLiteral(" svn: ")));
-            EXPECT_TRUE(texts[at + 1].contains(QString::fromLatin1(c.reason)))
-                << texts[at + 1].toStdString();
-        }
+        // The next line names the cause.
+        ASSERT_LT(at + 1, texts.size());
+        EXPECT_TRUE(texts[at + 1].startsWith(c.argument + u' '));
+        EXPECT_TRUE(texts[at + 1].contains(QString::fromUtf8(c.reason)))
+            << texts[at + 1].toStdString();
         EXPECT_EQ(texts.last(), QStringLiteral("KOAUpdate終了 ") + c.argument);
     }
 }
@@ -355,6 +436,154 @@ TEST_F(UpdaterRunTest, FolderLeftWithoutItsWorkingCopyByAKilledCheckoutIsChecked
     EXPECT_EQ(readBytes(w.home(QStringLiteral("data/stray.txt"))), "not ours\n");
     QFile::remove(w.home(QStringLiteral("data/stray.txt")));
     w.expectCurrentCopyOf(QStringLiteral("data"));
+}
+
+TEST_F(UpdaterRunTest, RunKilledWhileTheClientDownloadsIsCompletedByTheNextRun) {
+    const QString slow = qEnvironmentVariable("SMK_TEST_SVN_SLOW_ROOT");
+    const QString big = repositoryRoot() + QStringLiteral("VQR_JH_M/big.bin");
+    const QString bigFile = w.world.root() + QStringLiteral("/big.bin");
+    // A new megabyte the slow line takes seconds to deliver.
+    auto putBigFile = [&] {
+        QFile file(bigFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 1024; ++i) {
+            QByteArray block(1024, Qt::Uninitialized);
+            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(block.data()),
+                                                  block.size() / 4);
+            file.write(block);
+        }
+        file.close();
+        w.svn({QStringLiteral("rm"), QStringLiteral("-m"), QStringLiteral("x"), big});
+        ASSERT_EQ(w.svn({QStringLiteral("import"), QStringLiteral("-m"), QStringLiteral("x"),
+                         bigFile, big}),
+                  0);
+    };
+    const struct {
+        const char* point;
+        bool checkedOut; // the working copies exist before: the client updates
+        bool clientOnly; // only the client is killed and the run goes on; else the whole run
+    } cases[] = {
+        {"mid-checkout, the run killed", false, false},
+        {"mid-update, the client killed", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point);
+        Workstation ws;
+        KOASetConfigValue(QStringLiteral("config"), QStringLiteral("url"), slow);
+        const QByteArray oldLauncher = "#!/bin/sh\n# older\n" + kLauncherScript;
+        writeBytes(ws.home(QStringLiteral("KOASMK.exe")), oldLauncher);
+        QFile::setPermissions(ws.home(QStringLiteral("KOASMK.exe")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (c.checkedOut) {
+            w.svn({QStringLiteral("rm"), QStringLiteral("-m"), QStringLiteral("x"), big});
+            ASSERT_EQ(ws.run({QStringLiteral("/f"), QStringLiteral("/n")}), 0);
+        }
+        putBigFile();
+
+        auto run = ws.start({QStringLiteral("/f")});
+        const QString folder = ws.home(QStringLiteral("VQR_JH_M"));
+        ASSERT_TRUE(waitFor([&] { return downloading(folder); }, 120000));
+        ASSERT_EQ(run->state(), QProcess::Running);
+        const pid_t client = ws.client(*run);
+        ASSERT_NE(client, 0);
+        QStringList launcher;
+        if (c.clientOnly) {
+            ASSERT_EQ(::kill(client, SIGKILL), 0);
+            ASSERT_TRUE(run->waitForFinished(120000));
+            // The run goes on, ends with the killed command's code and hands it to the launcher.
+            EXPECT_EQ(run->exitCode(), 137);
+            EXPECT_TRUE(ws.logTexts().contains(QStringLiteral("137 ") +
+                                               ws.home(QStringLiteral("subversion/svn.exe")) +
+                                               QStringLiteral(" update ") + folder));
+            launcher << QStringLiteral("137");
+            EXPECT_EQ(ws.launcherRuns(1), launcher);
+        } else {
+            ASSERT_EQ(::kill(-pid_t(run->processId()), SIGKILL), 0);
+            ASSERT_TRUE(run->waitForFinished(120000));
+            EXPECT_FALSE(ws.logTexts().last().startsWith(QStringLiteral("KOAUpdate終了")));
+        }
+        ws.expectWholeLauncher(oldLauncher);
+
+        EXPECT_EQ(ws.run({QStringLiteral("/f")}), 0);
+        for (const char* name : {"bin", "data", "VQR_JH_M"})
+            ws.expectCurrentCopyOf(QString::fromLatin1(name));
+        EXPECT_EQ(readBytes(folder + QStringLiteral("/big.bin")), readBytes(bigFile));
+        EXPECT_EQ(readBytes(ws.home(QStringLiteral("KOASMK.exe"))),
+                  repositoryFile(QStringLiteral("bin/KOASMK.exe")));
+        ws.expectWholeLauncher(oldLauncher);
+        launcher << QStringLiteral("0");
+        EXPECT_EQ(ws.launcherRuns(launcher.size()), launcher);
+    }
+    // Later runs of the other tests need not fetch it.
+    EXPECT_EQ(w.svn({QStringLiteral("rm"), QStringLiteral("-m"), QStringLiteral("x"), big}), 0);
+}
+
+TEST_F(UpdaterRunTest, RunKilledMidCommitOfTheUploadIsRecoveredByTheNextRun) {
+    const QString held = qEnvironmentVariable("SMK_TEST_SVN_HELD_MARKER");
+    const QString reject = qEnvironmentVariable("SMK_TEST_SVN_REJECT_FLAG");
+    const struct {
+        const char* outcome;
+        bool accepted; // what the server makes of the commit whose client is gone
+    } cases[] = {{"commit accepted", true}, {"commit rejected", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        Workstation ws;
+        const QString member = ws.listedMember();
+        const QString file = member + u'/' + member.section(u'/', -1) + QStringLiteral(".ini");
+        writeBytes(qEnvironmentVariable("SMK_TEST_SVN_HOLD_FLAG"), "");
+
+        auto run = ws.start({});
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(held); }, 120000));
+        ASSERT_EQ(run->state(), QProcess::Running);
+        ASSERT_NE(ws.client(*run), 0);
+        ASSERT_EQ(::kill(-pid_t(run->processId()), SIGKILL), 0);
+        ASSERT_TRUE(run->waitForFinished(120000));
+        if (!c.accepted)
+            writeBytes(reject, "");
+        QFile::remove(held);
+        if (c.accepted)
+            ASSERT_TRUE(waitFor([&] { return !repositoryFile(file).isNull(); }, 120000));
+        else
+            ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(reject); }, 120000));
+        EXPECT_FALSE(QFileInfo::exists(ws.home(QStringLiteral("launcher-runs.txt"))));
+        EXPECT_FALSE(QFileInfo::exists(ws.home(QStringLiteral("KOASMK.exe"))));
+        const int before = youngestRevision();
+
+        EXPECT_EQ(ws.run({}), 0);
+        EXPECT_EQ(repositoryFile(file), QByteArray("[SMK]\r\nosver=Windows10,10.0.19045\r\n"));
+        EXPECT_EQ(youngestRevision(), before + (c.accepted ? 0 : 1));
+        QByteArray status;
+        EXPECT_EQ(ws.svn({QStringLiteral("status"), ws.home(QStringLiteral("setInfo"))}, &status),
+                  0);
+        EXPECT_EQ(status, QByteArray());
+        EXPECT_EQ(readBytes(ws.home(QStringLiteral("KOASMK.exe"))),
+                  repositoryFile(QStringLiteral("bin/KOASMK.exe")));
+        EXPECT_EQ(ws.launcherRuns(1), QStringList{QStringLiteral("0")});
+    }
+    EXPECT_TRUE(sql(QStringLiteral("DELETE FROM jdata.user1")));
+}
+
+TEST_F(UpdaterRunTest, RefusedUploadGives101ToTheLauncherAndTheNextRunUploads) {
+    const QString member = w.listedMember();
+    const QString file = member + u'/' + member.section(u'/', -1) + QStringLiteral(".ini");
+    // The commit of the new member and its one retry.
+    writeBytes(qEnvironmentVariable("SMK_TEST_SVN_REJECT_FLAG"), "2");
+
+    EXPECT_EQ(w.run({}), 101) << w.logTexts().join(u'\n').toStdString();
+    EXPECT_EQ(w.launcherRuns(1), QStringList{QStringLiteral("101")});
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("KOASMK.exe"))),
+              repositoryFile(QStringLiteral("bin/KOASMK.exe")));
+    EXPECT_FALSE(inRepository(member));
+    const QStringList texts = w.logTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Addに失敗したため、リトライします。")))
+        << texts.join(u'\n').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("データ設定に失敗しました。")));
+    EXPECT_EQ(texts.last(), QStringLiteral("KOAUpdate終了 101"));
+
+    EXPECT_EQ(w.run({}), 0);
+    EXPECT_EQ(repositoryFile(file), QByteArray("[SMK]\r\nosver=Windows10,10.0.19045\r\n"));
+    EXPECT_EQ(w.launcherRuns(2), QStringList({QStringLiteral("101"), QStringLiteral("0")}));
+    EXPECT_TRUE(sql(QStringLiteral("DELETE FROM jdata.user1")));
 }
 
 TEST_F(UpdaterRunTest, FolderPathTakenByAFileGetsTheThreeCommandsNotACheckout) {
@@ -427,6 +656,49 @@ TEST_F(UpdaterRunTest, LastFailingCommandGivesTheResultAndEveryCommandStillRuns)
                   QByteArray("qt318m\n").repeated(6));
         EXPECT_EQ(ws.logTexts().last(), QStringLiteral("KOAUpdate終了 %1").arg(c.code));
     }
+}
+
+TEST_F(UpdaterRunTest, RunKilledWhileCopyingTheLauncherLeavesTheOldOneWholeAndNoPartOfTheNew) {
+    const QByteArray oldLauncher = "#!/bin/sh\n# older\n" + kLauncherScript;
+    writeBytes(w.home(QStringLiteral("KOASMK.exe")), oldLauncher);
+    QFile::setPermissions(w.home(QStringLiteral("KOASMK.exe")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Up-to-date copies, and a client with nothing to do.
+    QDir().mkpath(w.home(QStringLiteral("bin/.svn")));
+    QDir().mkpath(w.home(QStringLiteral("data/.svn")));
+    const QString svn = w.home(QStringLiteral("subversion/svn.exe"));
+    QFile::remove(svn);
+    writeScript(svn, "exit 0\n");
+    // The new launcher arrives through a pipe, as slowly as the test feeds it.
+    const QString source = w.home(QStringLiteral("bin/KOASMK.exe"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), {source}), 0);
+    const QByteArray newLauncher = "#!/bin/sh\n# newer\n" + kLauncherScript;
+
+    auto run = w.start({QStringLiteral("/f")});
+    QFile pipe(source);
+    ASSERT_TRUE(pipe.open(QIODevice::WriteOnly));
+    pipe.write(newLauncher.left(10));
+    pipe.flush();
+    auto copying = [&] {
+        for (const QFileInfo& file :
+             QDir(w.home()).entryInfoList({QStringLiteral("KOASMK.exe.*")}, QDir::Files))
+            if (file.size() > 0)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitFor(copying));
+    ASSERT_EQ(::kill(-pid_t(run->processId()), SIGKILL), 0);
+    ASSERT_TRUE(run->waitForFinished(120000));
+    pipe.close();
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("KOASMK.exe"))), oldLauncher);
+
+    QFile::remove(source);
+    writeScript(source, newLauncher.mid(10));
+    EXPECT_EQ(w.run({QStringLiteral("/f")}), 0);
+    EXPECT_EQ(readBytes(w.home(QStringLiteral("KOASMK.exe"))), newLauncher);
+    EXPECT_EQ(w.launcherRuns(1), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(QDir(w.home()).entryList({QStringLiteral("*.smkcopy-*")}, QDir::AllEntries),
+              QStringList());
 }
 
 TEST_F(UpdaterRunTest, LauncherFileInUseStaysWholeAndTheLauncherStartsAllTheSame) {

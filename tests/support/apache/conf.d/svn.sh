@@ -4,8 +4,10 @@
 #   svn.sh <workdir> <port>
 #
 # Makes <workdir>/svn afresh: the repository "smk" with the product's folders and a few files,
-# the password file of the repository account, and a pre-commit hook that rejects the next commit
-# once while the file <workdir>/svn/hook/reject-next-commit exists (the hook deletes it).
+# the password file of the repository account, and a pre-commit hook steered by files in
+# <workdir>/svn/hook: while "reject-next-commit" exists, it rejects the next commit (or as many as
+# the file's number says) and deletes the file; while "hold-next-commit" exists, it deletes it,
+# creates "commit-held" and keeps the next commit waiting until that file is removed.
 set -euo pipefail
 
 work=$1
@@ -35,9 +37,26 @@ svn import -q -m "initial content" "$tree" "file://$repo"
 
 cat >"$repo/hooks/pre-commit" <<HOOK
 #!/bin/sh
-flag="$svn_dir/hook/reject-next-commit"
+hook="$svn_dir/hook"
+# Held: the commit waits, with the client at work, until the test removes "commit-held" (at most
+# five minutes).
+if [ -e "\$hook/hold-next-commit" ]; then
+    /bin/rm -f "\$hook/hold-next-commit"
+    : >"\$hook/commit-held"
+    i=0
+    while [ -e "\$hook/commit-held" ] && [ \$i -lt 3000 ]; do
+        /bin/sleep 0.1
+        i=\$((i + 1))
+    done
+fi
+# Rejected: the flag file holds how many commits to reject (empty: one).
+flag="\$hook/reject-next-commit"
 if [ -e "\$flag" ]; then
+    left=\$(/bin/cat "\$flag")
     /bin/rm -f "\$flag"
+    if [ "\${left:-1}" -gt 1 ] 2>/dev/null; then
+        echo \$((left - 1)) >"\$flag"
+    fi
     echo "commit rejected by the test hook" >&2
     exit 1
 fi
