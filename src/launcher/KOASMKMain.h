@@ -1,15 +1,198 @@
 #pragma once
 
+#include <QColor>
+#include <QIcon>
+#include <QLabel>
+#include <QList>
 #include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+class QAction;
+class QScrollArea;
+class QStatusBar;
+class QTextBrowser;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QStyleOptionViewItem;
+class TDBQuery;
+
+// A panel with a caption, a background colour and a tooltip that the window sets, reporting
+// clicks; the title panel and the menu image.
+class TKOAPanel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TKOAPanel(QWidget* parent = nullptr);
+    QString caption() const { return text(); }
+    void setCaption(const QString& caption);
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QColor m_color;
+};
 
 // The launcher's one window. Registered under the window class "TKOAMainForm", so that a second
-// launcher can restore and raise it. Creating it creates the database modules, connects to the
-// practice database (and the switching system's) and reads the era list; the program releases
-// the modules after it.
+// launcher can restore and raise it. Creating it finishes the launcher's start-up: database
+// modules, version-up engine, connections, buttons and links, updater copy, version check and news.
+// The program calls EndModuleVerup and releases the engine and the database modules after it.
 class TKOAMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TKOAMainForm(QWidget* parent = nullptr);
+    ~TKOAMainForm() override;
 
     void restoreAndRaise();
+
+    // Title and menu.
+    TKOAPanel* KOATitlePanel;
+    TKOAPanel* KOAMainMenuImage;
+    QWidget* KOASplitView;
+    QScrollArea* KOACategoryPanelGroup;
+    QWidget* KOAURLCategoryPanel;
+    QWidget* MizURLCategoryPanel;
+    QWidget* KOAMenuCategoryPanel;
+    QToolBar* KOAURLActionToolBar;
+    QToolBar* MizURLActionToolBar;
+    QToolBar* KOAMenuActionToolBar;
+
+    // News.
+    QWidget* KOAMainPanel;
+    QTreeWidget* KOAZNewsListView;
+    QWidget* KOAContentPanel;
+    QLabel* KOAContentDateLabel;
+    QLabel* KOAContentTitleLabel;
+    QLabel* KOAContentSubTitleLabel;
+    QTextBrowser* KOAContentRichEdit;
+
+    // Function buttons, left to right.
+    QToolButton* KOAVersionUpButton;
+    QToolButton* KOAJuseiApplicationButton;
+    QToolButton* KOAKoaPlusAppliocatonButton;
+    QToolButton* KOAReceiptApplicationButton;
+    QToolButton* KOASinkyuApplicationButton;
+    QToolButton* KOAJHKApplicationButton;
+    QToolButton* KoaFileExitButton;
+
+    QStatusBar* KOAMainStatusBar;
+    QLabel* KOAMainStatusPanel; // the status bar's one panel
+
+    // Non-visual parts.
+    QList<QIcon> KOAImageList;
+    QList<QAction*> KOAMainActionList;
+    QList<QAction*> KOAActionManager;
+    QTimer* KOANewSelectTimer;
+    std::unique_ptr<TDBQuery> ComQry; // on the main connection
+
+    // Actions.
+    QAction* KOAVersionUpAction;
+    QAction* KOAJuseiApplicationAction;
+    QAction* KOAKoaPlusAppliocatonAction;
+    QAction* KOAReceiptApplicationAction;
+    QAction* KOASinkyuApplicationAction;
+    QAction* KOAJHKApplicationAction;
+    QAction* KoaFileExitAction;
+    QAction* HelpAboutAction;
+    QAction* KOABdeNotChkVerupAction;
+    QAction* KOANewsReadAction;
+    QAction* KOANewsSelectAction;
+    QAction* KOAVersionCheckAction;
+    QAction* KOASplitViewOpenAction;
+
+    // Links.
+    QAction* KOAHelpHomepageAction;
+    QAction* KOAHelpReceMovieHomepageAction;
+    QAction* KoaHelpKoaInformationHomepageAction;
+    QAction* KOAHelpQAHomepageAction;
+    QAction* KOAHelpHenreiFusenAHomepageAction;
+    QAction* KOAHelpHenreiFusenBHomepageAction;
+    QAction* KOAHelpHenreiFusenCHomepageAction;
+    QAction* KOAHelpDownloadHomepageAction;
+    QAction* KoaVerupInfoHomepageAction;
+    QAction* KOAHelpProcedureHomepageAction;
+    QAction* KOAHelpTHomepageAction;
+    QAction* MizHelpHomepageAction;
+    QAction* MizHelpInfoHomepageAction;
+    QAction* MizHelpMizInformationHomepageAction;
+    QAction* MizHelpDownloadHomepageAction;
+    QAction* MizVerupInfoHomepageAction;
+    QAction* MizHaelpProcedureHomepageAction;
+    QAction* MizHelpProcedureHomepageAction;
+
+    // Event handlers.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FormMouseWheel(QWidget* target, int wheelDelta);
+    void KOAMainMenuImageClick();
+    void KOASplitViewClosed();
+    bool isSplitViewOpen() const { return m_splitOpen; }
+
+    // Launch and menu actions.
+    void KOAJuseiApplicationActionExecute();
+    void KOAKoaPlusAppliocatonActionExecute();
+    void KOAReceiptApplicationActionExecute();
+    void KOASinkyuApplicationActionExecute();
+    void KOAJHKApplicationActionExecute();
+    void KoaFileExitActionExecute();
+    void HelpAboutActionExecute();
+    void KOABdeNotChkVerupActionExecute();
+    void KOASplitViewOpenActionExecute();
+
+    // News panel (KOASMKNews.cpp).
+    void KOANewsReadActionExecute();
+    void KOANewsSelectActionExecute();
+    void KOAZNewsListViewSelectItem();
+    void KOAZNewsListViewCustomDrawItem(QTreeWidgetItem* item, QStyleOptionViewItem& option) const;
+    void KOANewSelectTimerTimer();
+    // The three filters: distribution start, association, prefectures.
+    bool IsNewsTarget(const QStringList& row) const;
+
+    // Version check and version-up (KOASMKVersion.cpp)
+    void KOAVersionCheckActionExecute();
+    void KOAVersionUpActionExecute();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildActions();
+    void buildMenu();
+    QAction* newAction(const QString& caption, const QString& hint, int image = -1);
+    QAction* newLink(const QString& entry, const QString& hint, const QString& site,
+                     const QString& path, int image = -1);
+    QToolButton* newButton(QAction* action);
+    void launchApplication(QToolButton* button, const QString& program, const QString& logFormat,
+                           const QString& missingText);
+    void ApplicationHint(const QString& hint);
+    void RichEditWndProc(const QUrl& link);
+    bool IsDevelopServer() const;
+    QString GetSinkyuExePath() const;
+    void stepSplitView();
+
+    // News panel (KOASMKNews.cpp).
+    void UpdateUnreadCaption();
+    int GetUnreadCount() const;
+    bool IsUnreadNews(QTreeWidgetItem* item) const;
+    static QString newsKey(QTreeWidgetItem* item);
+
+    QList<QStringList> cCSV;
+    std::unique_ptr<QList<int>> cCSVDispIndexList;
+    std::unique_ptr<QStringList> FReadEndNotices;
+
+    bool m_splitOpen = false;
+    QTimer* m_splitAnimation;
 };

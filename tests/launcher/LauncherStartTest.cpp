@@ -3,8 +3,7 @@
 #include "DBModules.h"
 #include "DBQuery.h"
 #include "FakeUiServices.h"
-#include "KOASMKMain.h"
-#include "TestSupport.h"
+#include "LauncherWorld.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -53,20 +52,14 @@ int jdataConnections() {
 
 } // namespace
 
-// A workstation with the claims system installed and migrated, and the test server as its
-// database service.
-void installWorkstation(const TestWorld& world) {
-    world.installServer(qEnvironmentVariable("SMK_TEST_MARIADB_DRIVE_ROOT"));
-    const QString system = world.drive() + QStringLiteral("/カナリエ/カナリエ会員総合システム");
-    writeBytes(system + QStringLiteral("/SJMAIN.exe"), "");
-    writeBytes(system + QStringLiteral("/DBJob/Keep/KoaEndConvjdata"), "");
-}
-
 TEST(LauncherStart, SecondStartEndsAtOnceAndWritesNothing) {
-    TestWorld world;
-    installWorkstation(world);
+    LauncherWorld world;
+    world.association(orzKoamura);
     auto first = startLauncher(world);
-    ASSERT_TRUE(waitFor([&] { return world.logLines().size() >= 2; }));
+    // The news are the last thing its window reads while it is being created.
+    ASSERT_TRUE(waitFor([&] {
+        return !world.logLines().filter(QStringLiteral("お知らせ読み込み(有効)")).isEmpty();
+    }));
     const QStringList lines = world.logLines();
     EXPECT_EQ(lines[0], QString(60, u'-'));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("[NONE]  KOASMK 2.0.1.1 ログモード: INFO")));
@@ -85,12 +78,11 @@ TEST(LauncherStart, SecondStartEndsAtOnceAndWritesNothing) {
 }
 
 TEST(LauncherStart, WindowCreationFillsTheEraListFromTheNengoTable) {
-    TestWorld world;
-    installWorkstation(world);
-    ScopedFakeUi ui;
+    LauncherWorld world;
+    world.association(orzKoamura);
     NengoList().clear();
     {
-        TKOAMainForm form;
+        world.createWindow();
         ASSERT_FALSE(FTDBConnect->FConErr);
         TDBQuery q(&FTDBConnect->FMainCon);
         q.setSql(
@@ -105,7 +97,7 @@ TEST(LauncherStart, WindowCreationFillsTheEraListFromTheNengoTable) {
             q.next();
         }
     }
-    FreeDBModules();
+    world.releaseWindow();
     NengoList().clear();
-    EXPECT_TRUE(ui->boxes.isEmpty());
+    EXPECT_TRUE(world.ui->boxes.isEmpty());
 }

@@ -1,0 +1,19 @@
+#include "KOAApplication.h"
+
+#include "KOACommon.h"
+#include "SmkException.h"
+#include "UiServices.h"
+
+void KOAHandleException(const std::exception& e) {
+    KOALogException(llError, QStringLiteral("except@Application"), e);
+    uiServices().messageBox(UiServices::Box::Error, systemErrorText(e));
+}
+
+bool TKOAApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        KOAHandleException(e);
+        return false;
+    }
+}

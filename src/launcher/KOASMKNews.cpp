@@ -1,0 +1,183 @@
+// The news panel: the notices meant for this workstation, their read marks and the read timer.
+#include "Clock.h"
+#include "KOACommon.h"
+#include "KOASMKMain.h"
+#include "VersionUpCom.h"
+
+#include <QDate>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QStyleOptionViewItem>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+// The system's hot-light colour (links, hot-tracked items) on Windows.
+const QColor hotLight(0x00, 0x66, 0xCC);
+
+// The news text control detects URLs the way the rich-text control does and keeps every line
+// break and blank of the text.
+QString linkedHtml(const QString& text) {
+    static const QRegularExpression url(
+        QStringLiteral("(?:(?:https?|ftp|file)://|mailto:|www\\.)[^\\s<>\"]+"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString html = QStringLiteral("<div style=\"white-space: pre-wrap\">");
+    qsizetype at = 0;
+    for (auto it = url.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        html += text.mid(at, m.capturedStart() - at).toHtmlEscaped();
+        html += QStringLiteral("<a href=\"%1\">%2</a>")
+                    .arg(QString::fromLatin1(QUrl::toPercentEncoding(m.captured(), "/:?#&=;@+$,%")),
+                         m.captured().toHtmlEscaped());
+        at = m.capturedEnd();
+    }
+    html += text.mid(at).toHtmlEscaped();
+    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    html.replace(u'\n', QStringLiteral("<br>"));
+    return html + QStringLiteral("</div>");
+}
+
+// 292 twips of exact line spacing, in pixels.
+constexpr double lineSpacing = 292.0 / 1440.0 * 96.0;
+
+} // namespace
+
+QString TKOAMainForm::newsKey(QTreeWidgetItem* item) {
+    return item->text(0) + u'@' + item->data(0, Qt::UserRole).toString();
+}
+
+void TKOAMainForm::KOANewsReadActionExecute() {
+    cCSV.clear();
+    if (cCSVDispIndexList)
+        cCSVDispIndexList->clear();
+    if (!VersionCom || !VersionCom->FValidExec || !cCSVDispIndexList || !FReadEndNotices)
+        return;
+    KOAZNewsListView->setUpdatesEnabled(false);
+    KOAZNewsListView->clear();
+    try {
+        cCSV = KOACSVRead(KOAPathJoin(KOAPathJoin(KOAGetHomeDirectory(), QStringLiteral("data")),
+                                      QStringLiteral("お知らせ.csv")));
+        KOALog(llInfo, {QStringLiteral("【イベント】メイン画面-お知らせ読み込み(トータル)：%1件")
+                            .arg(cCSV.size())});
+        for (int i = 0; i < cCSV.size(); ++i) {
+            const QStringList& row = cCSV.at(i);
+            if (row.isEmpty() || !IsNewsTarget(row))
+                continue;
+            auto* item = new QTreeWidgetItem(KOAZNewsListView, {row.at(0)});
+            item->setData(0, Qt::UserRole, KOADisplayDate(row.at(2)));
+            cCSVDispIndexList->append(i);
+            if (!IsUnreadNews(item))
+                FReadEndNotices->append(newsKey(item));
+        }
+        KOALog(llInfo, {QStringLiteral("【イベント】メイン画面-お知らせ読み込み(有効)：%1件")
+                            .arg(KOAZNewsListView->topLevelItemCount())});
+        UpdateUnreadCaption();
+    } catch (const std::exception& e) {
+        KOALogException(llError, QStringLiteral("except@KOANewsReadActionExecute"), e);
+    }
+    KOAZNewsListView->setUpdatesEnabled(true);
+    if (KOAZNewsListView->topLevelItemCount() > 0)
+        KOAZNewsListView->setCurrentItem(KOAZNewsListView->topLevelItem(0));
+    KOANewsSelectActionExecute();
+}
+
+bool TKOAMainForm::IsNewsTarget(const QStringList& row) const {
+    if (row.size() != 7)
+        return false;
+    if (!row.at(4).isEmpty()) {
+        QString digits = row.at(4);
+        digits.remove(u'/');
+        QDate start;
+        if (digits.size() == 8)
+            start =
+                QDate(digits.left(4).toInt(), digits.mid(4, 2).toInt(), digits.mid(6, 2).toInt());
+        // Anything but a full date is no restriction.
+        if (start.isValid() && start.year() > 0 && platform::currentDateTime() < start.startOfDay())
+            return false;
+    }
+    if (!row.at(5).isEmpty() &&
+        row.at(5) != QString::number(static_cast<int>(VersionCom->FOrganization)))
+        return false;
+    if (!row.at(6).isEmpty()) {
+        const QStringList prefectures = row.at(6).split(u',');
+        for (const QString& ken : std::as_const(*VersionCom->FKacdKenList))
+            if (prefectures.contains(ken))
+                return true;
+        return false;
+    }
+    return true;
+}
+
+bool TKOAMainForm::IsUnreadNews(QTreeWidgetItem* item) const {
+    return KOAGetConfigValue(QStringLiteral("news"), newsKey(item), QString()) != u"on";
+}
+
+int TKOAMainForm::GetUnreadCount() const {
+    int count = 0;
+    for (int i = 0; i < KOAZNewsListView->topLevelItemCount(); ++i)
+        if (!FReadEndNotices->contains(newsKey(KOAZNewsListView->topLevelItem(i))))
+            ++count;
+    return count;
+}
+
+void TKOAMainForm::UpdateUnreadCaption() {
+    const int count = GetUnreadCount();
+    KOAZNewsListView->headerItem()->setText(
+        0, count > 0 ? QStringLiteral("タイトル (未読：%1件)").arg(count)
+                     : QStringLiteral("タイトル"));
+}
+
+void TKOAMainForm::KOAZNewsListViewSelectItem() {
+    KOANewsSelectAction->trigger();
+}
+
+void TKOAMainForm::KOANewsSelectActionExecute() {
+    KOANewSelectTimer->stop();
+    QTreeWidgetItem* item = KOAZNewsListView->currentItem();
+    const int position = item ? KOAZNewsListView->indexOfTopLevelItem(item) : -1;
+    if (item && item->isSelected() && cCSVDispIndexList && position < cCSVDispIndexList->size()) {
+        const QStringList& row = cCSV.at(cCSVDispIndexList->at(position));
+        KOAContentRichEdit->setHtml(linkedHtml(row.at(3)));
+        QTextCursor cursor(KOAContentRichEdit->document());
+        cursor.select(QTextCursor::Document);
+        QTextBlockFormat format;
+        format.setLineHeight(lineSpacing, QTextBlockFormat::FixedHeight);
+        cursor.mergeBlockFormat(format);
+        // A label without a buddy shows "&" as it is, so the texts need no doubling.
+        KOAContentSubTitleLabel->setText(row.at(1));
+        KOAContentTitleLabel->setText(row.at(0));
+        KOAContentDateLabel->setText(KOADisplayDate(row.at(2)) + QStringLiteral("発行"));
+    } else {
+        KOAContentRichEdit->clear();
+        KOAContentSubTitleLabel->clear();
+        KOAContentTitleLabel->clear();
+        KOAContentDateLabel->clear();
+    }
+    KOANewSelectTimer->start(1000);
+}
+
+void TKOAMainForm::KOANewSelectTimerTimer() {
+    QTreeWidgetItem* item = KOAZNewsListView->currentItem();
+    if (item && item->isSelected() && FReadEndNotices) {
+        const QString key = newsKey(item);
+        if (!FReadEndNotices->contains(key)) {
+            FReadEndNotices->append(key);
+            KOASetConfigValue(QStringLiteral("news"), key, QStringLiteral("on"));
+            KOAZNewsListView->viewport()->update(KOAZNewsListView->visualItemRect(item));
+            UpdateUnreadCaption();
+        }
+    }
+    KOANewSelectTimer->stop();
+}
+
+void TKOAMainForm::KOAZNewsListViewCustomDrawItem(QTreeWidgetItem* item,
+                                                  QStyleOptionViewItem& option) const {
+    if (FReadEndNotices && !FReadEndNotices->contains(newsKey(item))) {
+        option.font.setBold(true);
+        option.palette.setColor(QPalette::Text, hotLight);
+    }
+}

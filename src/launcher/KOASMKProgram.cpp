@@ -1,0 +1,42 @@
+// The launcher's run: single instance, log, migration check, database service, main window,
+// message loop, release. The exit code is 0 on every path.
+#include "DBConnect.h"
+#include "DBFuncCommon.h"
+#include "DBModules.h"
+#include "KOAApplication.h"
+#include "KOACommon.h"
+#include "KOASMKMain.h"
+#include "UiServices.h"
+#include "VersionUpCom.h"
+
+int KOASMKProgram() {
+    if (!KOAIsFirstInstance(QStringLiteral("KOASMK"), QStringLiteral("TKOAMainForm")))
+        return 0;
+    KOALogInit(llInfo);
+    if (!IsDBConverted(QStringLiteral("jdata"))) {
+        uiServices().messageBox(UiServices::Box::Error,
+                                QStringLiteral("新DBに移行する必要があります。"));
+        return 0;
+    }
+    QString errMsg;
+    if (!SetInteractiveTimeout(errMsg, true))
+        uiServices().messageBox(UiServices::Box::Error, errMsg);
+    if (!IfStopToStartDB(errMsg, true)) {
+        uiServices().messageBox(UiServices::Box::Error,
+                                QStringLiteral("DBサービスの起動に失敗しました。\r\n(") + errMsg +
+                                    u')');
+        return 0;
+    }
+    {
+        TKOAMainForm form;
+        if (FTDBConnect && !FTDBConnect->FConErr) {
+            form.show();
+            QApplication::exec();
+        }
+    }
+    if (VersionCom)
+        VersionCom->EndModuleVerup();
+    FreeVersionCom();
+    FreeDBModules();
+    return 0;
+}

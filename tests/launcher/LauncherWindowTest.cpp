@@ -1,0 +1,431 @@
+#include "KOACommon.h"
+#include "LauncherWorld.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString judoFolder = QStringLiteral("/カナリエ/カナリエ会員総合システム");
+
+// First caption lines of the buttons that are not hidden, left to right.
+QStringList shownButtons(const TKOAMainForm& form) {
+    QStringList shown;
+    for (QToolButton* button :
+         {form.KOAVersionUpButton, form.KOAJuseiApplicationButton, form.KOAKoaPlusAppliocatonButton,
+          form.KOAReceiptApplicationButton, form.KOASinkyuApplicationButton,
+          form.KOAJHKApplicationButton, form.KoaFileExitButton})
+        if (!button->isHidden())
+            shown << button->text().section(u'\n', 0, 0);
+    return shown;
+}
+
+void showActive(TKOAMainForm& form) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+// Lets events run until `done` holds (bounded); whether it does.
+bool waitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000 && !done(); ++i)
+        QTest::qWait(10);
+    return done();
+}
+
+QStringList texts(const QList<FakeUiServices::Shown>& boxes) {
+    QStringList result;
+    for (const auto& box : boxes)
+        result << box.text;
+    return result;
+}
+
+} // namespace
+
+TEST(LauncherWindow, ButtonSetsFollowTheWorkstation) {
+    struct Case {
+        const char* name;
+        std::function<void(LauncherWorld&)> setUp;
+        QStringList shown;
+    } cases[] = {
+        {"judo therapy",
+         [](LauncherWorld& w) { w.association(orzKoamura); },
+         {"バージョンアップ", "柔整システム", "アサギプラス", "簡易領収証発行", "終了"}},
+        {"judo therapy and acupuncture",
+         [](LauncherWorld& w) {
+             w.association(orzKoamura);
+             writeBytes(w.drive() + judoFolder + QStringLiteral("/HRKMAIN.exe"), "");
+             w.practitioner(LauncherWorld::Acupuncture, QStringLiteral("1311234"));
+         },
+         {"バージョンアップ", "柔整システム", "アサギプラス", "簡易領収証発行", "鍼灸システム",
+          "終了"}},
+        {"acupuncture",
+         [](LauncherWorld& w) { w.association(orzMizunara); },
+         {"バージョンアップ", "鍼灸システム", "終了"}},
+        {"switching system with the receipt program",
+         [](LauncherWorld& w) {
+             w.switchingSystem();
+             w.association(orzKoamura);
+             writeBytes(w.drive() + QStringLiteral("/Koamuru_system/EZR/EZRMAIN.exe"), "");
+         },
+         {"バージョンアップ", "簡易領収証発行", "切替システム", "終了"}},
+        {"switching system without it",
+         [](LauncherWorld& w) {
+             w.switchingSystem();
+             w.association(orzKoamura);
+         },
+         {"バージョンアップ", "切替システム", "終了"}},
+        {"engine not set up: design-time state",
+         [](LauncherWorld& w) {
+             w.switchingSystem();
+             w.association(orzKoamura);
+             LauncherWorld::sql(
+                 QStringLiteral("DELETE FROM jdatajhk.BDE_CONT WHERE BDE_NO = '01'"));
+         },
+         {"バージョンアップ", "終了"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LauncherWorld world;
+        c.setUp(world);
+        TKOAMainForm& form = world.createWindow();
+        EXPECT_EQ(shownButtons(form), c.shown);
+        EXPECT_FALSE(form.KOAVersionUpAction->isEnabled());
+    }
+
+    LauncherWorld world;
+    world.switchingSystem();
+    world.association(orzKoamura);
+    LauncherWorld::sql(QStringLiteral("DELETE FROM jdatajhk.BDE_CONT WHERE BDE_NO = '01'"));
+    TKOAMainForm& bare = world.createWindow();
+    EXPECT_EQ(bare.windowTitle(), QString());
+    EXPECT_EQ(bare.KOATitlePanel->caption(), QStringLiteral("ソラメク"));
+    EXPECT_EQ(bare.KOAVersionUpButton->text(), QStringLiteral("バージョンアップ"));
+    EXPECT_EQ(texts(world.ui->boxes),
+              QStringList{QStringLiteral(
+                  "【起動情報】共通モジュールの初期設定に失敗しました。(メイン施術者なし)")});
+    EXPECT_TRUE(world.logEntries().contains(QStringLiteral(
+        "[ERROR]  【起動情報】共通モジュールの初期設定に失敗しました。(メイン施術者なし)")));
+}
+
+TEST(LauncherWindow, KeysWorkFromAnywhereButNotForAHiddenButton) {
+    LauncherWorld world;
+    world.association(orzKoamura);
+    TKOAMainForm& form = world.createWindow();
+    showActive(form);
+    EXPECT_EQ(form.KOAJuseiApplicationButton->text(), QStringLiteral("柔整システム\nF2"));
+    EXPECT_EQ(form.KoaFileExitButton->text(), QStringLiteral("終了\nEsc"));
+    form.KOAZNewsListView->setFocus();
+    const int lines = world.logLines().size();
+
+    QTest::keyClick(form.KOAZNewsListView, Qt::Key_F5);
+    EXPECT_EQ(world.logLines().size(), lines);
+    EXPECT_TRUE(world.opened.isEmpty());
+
+    QTest::keyClick(form.KOAZNewsListView, Qt::Key_F2);
+    const QString program = QStringLiteral("C:\\カナリエ\\カナリエ会員総合システム\\SJMAIN.exe");
+    EXPECT_EQ(world.opened, QStringList{program});
+    EXPECT_EQ(world.logEntries(lines),
+              QStringList{QStringLiteral("[INFO]  【操作】メイン画面-柔整レセコン起動(") + program +
+                          u')'});
+
+    // アサギプラス is not installed.
+    QTest::keyClick(form.KOAContentRichEdit, Qt::Key_F3);
+    EXPECT_EQ(world.opened.size(), 1);
+    EXPECT_EQ(texts(world.ui->boxes), QStringList{QStringLiteral("アサギプラスがありません。")});
+
+    QTest::keyClick(form.KOAZNewsListView, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(world.logEntries().last(), QStringLiteral("[INFO]  【操作】メイン画面-終了"));
+}
+
+TEST(LauncherWindow, AcupunctureKeyStartsTheProgramOfTheMode) {
+    LauncherWorld world;
+    world.association(orzMizunara);
+    TKOAMainForm& form = world.createWindow();
+    showActive(form);
+    QTest::keyClick(&form, Qt::Key_F5);
+    EXPECT_EQ(world.opened,
+              QStringList{QStringLiteral("C:\\鍼マッサージ\\鍼マッサージ\\HRKMAIN.exe")});
+}
+
+TEST(LauncherWindow, LinkCategoriesFollowTheAssociation) {
+    struct Case {
+        const char* name;
+        std::function<void(LauncherWorld&)> setUp;
+        bool cooperative, partner;
+    } cases[] = {
+        {"cooperative", [](LauncherWorld& w) { w.association(orzKoamura); }, true, false},
+        {"partner", [](LauncherWorld& w) { w.association(orzMizunara); }, false, true},
+        {"unknown association", [](LauncherWorld& w) { w.association(orzNone); }, false, false},
+        {"no valid practitioner",
+         [](LauncherWorld& w) { w.practitioner(LauncherWorld::Judo, QStringLiteral("131234")); },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LauncherWorld world;
+        c.setUp(world);
+        TKOAMainForm& form = world.createWindow();
+        EXPECT_EQ(!form.KOAURLCategoryPanel->isHidden(), c.cooperative);
+        EXPECT_EQ(!form.MizURLCategoryPanel->isHidden(), c.partner);
+        EXPECT_FALSE(form.KOAMenuCategoryPanel->isHidden());
+    }
+
+    LauncherWorld world;
+    world.association(orzKoamura);
+    TKOAMainForm& form = world.createWindow();
+    ASSERT_EQ(form.KOAURLActionToolBar->actions().size(), 11);
+    EXPECT_EQ(form.KOAURLActionToolBar->actions().last(), form.KOAHelpTHomepageAction);
+    ASSERT_EQ(form.MizURLActionToolBar->actions().size(), 8);
+    EXPECT_EQ(form.MizURLActionToolBar->actions().last(), form.KOAHelpTHomepageAction);
+    EXPECT_EQ(form.KOAHelpHenreiFusenBHomepageAction->iconText(),
+              QStringLiteral("\u3000\u3000 \u3000返戻付箋(B)\u3000見方・修正方法"));
+
+    form.KOAHelpHenreiFusenAHomepageAction->trigger();
+    form.MizHelpDownloadHomepageAction->trigger();
+    KOASetConfigValue(QStringLiteral("config"), QStringLiteral("koasite"),
+                      QStringLiteral("https://koa.test"));
+    form.KOAHelpQAHomepageAction->trigger();
+    EXPECT_EQ(world.opened, (QStringList{"https://www.kanarie-coop.example/henrei/#A",
+                                         "https://www.mizunara-coop.example/menberct/downlord/",
+                                         "https://koa.test/questions/"}));
+}
+
+TEST(LauncherWindow, DevelopmentServerCaption) {
+    struct Case {
+        QString robots;
+        bool development;
+    } cases[] = {
+        {QString(), false},
+        {QString::fromLatin1(KOA_DEFAULT_ROBOTS_URL), false},
+        {QStringLiteral("https://localhost:18563/robots.txt"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.robots.toStdString());
+        LauncherWorld world;
+        world.association(orzMizunara);
+        if (!c.robots.isEmpty())
+            KOASetConfigValue(QStringLiteral("config"), QStringLiteral("robots"), c.robots);
+        TKOAMainForm& form = world.createWindow();
+        EXPECT_EQ(form.windowTitle(),
+                  QStringLiteral("ソラメク - ミズナラ協同組合") +
+                      (c.development ? QStringLiteral("  開発サーバー") : QString()));
+        EXPECT_EQ(world.logEntries().contains(
+                      QStringLiteral("[INFO]  【イベント】メイン画面-開発サーバーへ接続")),
+                  c.development);
+    }
+}
+
+TEST(LauncherWindow, ExclusionColumnIsAddedOnceWithItsHint) {
+    LauncherWorld world;
+    world.switchingSystem();
+    world.association(orzKoamura);
+    const QString columns =
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = "
+                       "'jdatajhk' AND table_name = 'BDE_CONT' AND column_name = "
+                       "'BDE_NOT_CHK_VERUP'");
+    ASSERT_EQ(LauncherWorld::sql(columns), QStringLiteral("0"));
+    TKOAMainForm& first = world.createWindow();
+    EXPECT_EQ(LauncherWorld::sql(columns), QStringLiteral("1"));
+    ASSERT_EQ(world.ui->boxes.size(), 1);
+    EXPECT_EQ(world.ui->boxes[0].kind, UiServices::Box::Information);
+    EXPECT_EQ(
+        world.ui->boxes[0].text,
+        QStringLiteral("バージョンアップがあるかチェックしたくない施術者がいる場合、\r\n左上の"
+                       "三をクリック→「バージョンチェック対象外設定」を行ってください。"));
+    EXPECT_TRUE(first.KOABdeNotChkVerupAction->isVisible());
+    world.releaseWindow();
+
+    TKOAMainForm& second = world.createWindow();
+    EXPECT_EQ(world.ui->boxes.size(), 1);
+    EXPECT_TRUE(second.KOABdeNotChkVerupAction->isVisible());
+}
+
+TEST(LauncherWindow, ExclusionEntryOnlyOnASwitchingSystem) {
+    LauncherWorld world;
+    world.association(orzKoamura);
+    EXPECT_FALSE(world.createWindow().KOABdeNotChkVerupAction->isVisible());
+}
+
+TEST(LauncherNews, Filters) {
+    LauncherWorld world;
+    // A member of the cooperative in prefecture 27.
+    world.practitioner(LauncherWorld::Judo, QStringLiteral("271234"));
+    world.writeData(QStringLiteral("listKoa.csv"), "27,5555,01234\r\n");
+    TKOAMainForm& form = world.createWindow();
+    ASSERT_TRUE(VersionCom->FValidExec);
+    ASSERT_EQ(*VersionCom->FKacdKenList, QStringList{QStringLiteral("27")});
+
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy/MM/dd"));
+    struct Case {
+        TOrganization organization;
+        QString start, association, prefectures;
+        bool listed;
+    } cases[] = {
+        {orzKoamura, QString(), QString(), QString(), true},
+        {orzKoamura, today, QString(), QString(), true},
+        {orzKoamura, tomorrow, QString(), QString(), false},
+        {orzKoamura, QString(tomorrow).remove(u'/'), QString(), QString(), false},
+        {orzKoamura, QStringLiteral("2999/4/1"), QString(), QString(), true},
+        {orzKoamura, QStringLiteral("2999/13/01"), QString(), QString(), true},
+        {orzKoamura, QString(), QStringLiteral("1"), QString(), true},
+        {orzKoamura, QString(), QStringLiteral("2"), QString(), false},
+        {orzKoamura, QString(), QStringLiteral("0"), QString(), false},
+        {orzMizunara, QString(), QStringLiteral("2"), QString(), true},
+        {orzMizunara, QString(), QStringLiteral("1"), QString(), false},
+        {orzNone, QString(), QStringLiteral("0"), QString(), true},
+        {orzNone, QString(), QStringLiteral("1"), QString(), false},
+        {orzKoamura, QString(), QString(), QStringLiteral("13,27"), true},
+        {orzKoamura, QString(), QString(), QStringLiteral("13, 27"), false},
+        {orzKoamura, QString(), QString(), QStringLiteral("27, 13"), true},
+        {orzKoamura, QString(), QString(), QStringLiteral("13"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 start '%2' association '%3' prefectures '%4'")
+                         .arg(c.organization)
+                         .arg(c.start, c.association, c.prefectures)
+                         .toStdString());
+        VersionCom->FOrganization = c.organization;
+        EXPECT_EQ(
+            form.IsNewsTarget({"t", "s", "2024/04/01", "n", c.start, c.association, c.prefectures}),
+            c.listed);
+    }
+    EXPECT_FALSE(form.IsNewsTarget({"t", "s", "2024/04/01", "n", "", ""}));
+
+    VersionCom->FKacdKenList->clear();
+    EXPECT_FALSE(form.IsNewsTarget({"t", "s", "2024/04/01", "n", "", "", "27"}));
+}
+
+class LauncherNewsPanel : public ::testing::Test {
+protected:
+    LauncherNewsPanel() {
+        world.association(orzKoamura);
+        const QString tomorrow =
+            QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy/MM/dd"));
+        world.writeNews({
+            {"A&B のお知らせ", "サブ&タイトル", "2024/04/01",
+             "一行目\r\n詳しくは https://www.kanarie-coop.example/news?id=1 をご覧ください。", "",
+             "1", "13"},
+            {"既読", "", "2024/4/2", "x", "", "", ""},
+            {"日付なし", "", "未定", "y", "", "", ""},
+            {"明日から", "", "2024/04/03", "z", tomorrow, "", ""},
+            {"別団体", "", "2024/04/03", "z", "", "2", ""},
+        });
+        KOASetConfigValue(QStringLiteral("news"), QStringLiteral("既読@2024年4月2日 (火)"),
+                          QStringLiteral("on"));
+    }
+
+    static QStringList titles(const TKOAMainForm& form) {
+        QStringList result;
+        for (int i = 0; i < form.KOAZNewsListView->topLevelItemCount(); ++i)
+            result << form.KOAZNewsListView->topLevelItem(i)->text(0);
+        return result;
+    }
+    static bool drawnUnread(const TKOAMainForm& form, int row) {
+        QStyleOptionViewItem option;
+        form.KOAZNewsListViewCustomDrawItem(form.KOAZNewsListView->topLevelItem(row), option);
+        return option.font.bold();
+    }
+    static QString caption(const TKOAMainForm& form) {
+        return form.KOAZNewsListView->headerItem()->text(0);
+    }
+
+    LauncherWorld world;
+};
+
+TEST_F(LauncherNewsPanel, ListsTheWorkstationsNoticesAndMarksThemReadAfterASecond) {
+    TKOAMainForm& form = world.createWindow();
+    EXPECT_EQ(titles(form), (QStringList{"A&B のお知らせ", "既読", "日付なし"}));
+    EXPECT_TRUE(world.logEntries().contains(
+        QStringLiteral("[INFO]  【イベント】メイン画面-お知らせ読み込み(トータル)：5件")));
+    EXPECT_TRUE(world.logEntries().contains(
+        QStringLiteral("[INFO]  【イベント】メイン画面-お知らせ読み込み(有効)：3件")));
+    EXPECT_EQ(caption(form), QStringLiteral("タイトル (未読：2件)"));
+    EXPECT_TRUE(drawnUnread(form, 0));
+    EXPECT_FALSE(drawnUnread(form, 1));
+
+    // The first notice is shown, "&" as it is.
+    EXPECT_EQ(form.KOAZNewsListView->currentItem(), form.KOAZNewsListView->topLevelItem(0));
+    EXPECT_EQ(form.KOAContentTitleLabel->text(), QStringLiteral("A&B のお知らせ"));
+    EXPECT_EQ(form.KOAContentSubTitleLabel->text(), QStringLiteral("サブ&タイトル"));
+    EXPECT_EQ(form.KOAContentDateLabel->text(), QStringLiteral("2024年4月1日 (月)発行"));
+    EXPECT_EQ(form.KOAContentRichEdit->toPlainText(),
+              QStringLiteral("一行目\n詳しくは https://www.kanarie-coop.example/news?id=1 "
+                             "をご覧ください。"));
+    EXPECT_TRUE(form.KOANewSelectTimer->isActive());
+
+    // Moving on within the second marks nothing; the notice that stays is marked.
+    form.KOAZNewsListView->setCurrentItem(form.KOAZNewsListView->topLevelItem(2));
+    EXPECT_EQ(form.KOAContentDateLabel->text(), QStringLiteral("発行"));
+    EXPECT_TRUE(form.KOANewSelectTimer->isActive());
+    form.KOANewSelectTimerTimer();
+    EXPECT_FALSE(form.KOANewSelectTimer->isActive());
+    EXPECT_EQ(caption(form), QStringLiteral("タイトル (未読：1件)"));
+    EXPECT_TRUE(drawnUnread(form, 0));
+    EXPECT_FALSE(drawnUnread(form, 2));
+    EXPECT_TRUE(readAnsiFile(world.home() + QStringLiteral("/config/KOASMK.ini"))
+                    .contains(QStringLiteral("日付なし@=on")));
+    EXPECT_EQ(KOAGetConfigValue(QStringLiteral("news"),
+                                QStringLiteral("A&B のお知らせ@2024年4月1日 (月)"), QString()),
+              QString());
+
+    form.KOAZNewsListView->setCurrentItem(form.KOAZNewsListView->topLevelItem(0));
+    form.KOANewSelectTimerTimer();
+    EXPECT_EQ(caption(form), QStringLiteral("タイトル"));
+}
+
+TEST_F(LauncherNewsPanel, NothingWithoutAValidPractitioner) {
+    world.writeData(QStringLiteral("listKoa.csv"), "");
+    TKOAMainForm& form = world.createWindow();
+    EXPECT_FALSE(VersionCom->FValidExec);
+    EXPECT_EQ(form.KOAZNewsListView->topLevelItemCount(), 0);
+    EXPECT_EQ(caption(form), QStringLiteral("タイトル"));
+    EXPECT_TRUE(world.logEntries().filter(QStringLiteral("お知らせ読み込み")).isEmpty());
+}
+
+TEST_F(LauncherNewsPanel, AClickOnAUrlOpensItAndHoveringDoesNot) {
+    TKOAMainForm& form = world.createWindow();
+    showActive(form);
+    const QString url = QStringLiteral("https://www.kanarie-coop.example/news?id=1");
+    QTextCursor cursor = form.KOAContentRichEdit->document()->find(url);
+    ASSERT_FALSE(cursor.isNull());
+    cursor.setPosition(cursor.selectionStart() + 5);
+    const QPoint at = form.KOAContentRichEdit->cursorRect(cursor).center();
+    QWidget* viewport = form.KOAContentRichEdit->viewport();
+    QTest::mouseMove(viewport, at);
+    EXPECT_TRUE(world.opened.isEmpty());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    EXPECT_EQ(world.opened, QStringList{url});
+}
+
+TEST_F(LauncherNewsPanel, Screenshot) {
+    TKOAMainForm& form = world.createWindow();
+    showActive(form);
+    form.KOASplitViewOpenActionExecute();
+    EXPECT_TRUE(form.isSplitViewOpen());
+    EXPECT_TRUE(waitUntil([&] { return form.KOASplitView->width() == 210; }));
+    EXPECT_EQ(world.logEntries().last(),
+              QStringLiteral("[INFO]  【操作】メイン画面-メニューを開く"));
+    const QString path = QStringLiteral(SMK_SCREENSHOT_DIR "/launcher-main-window.png");
+    EXPECT_TRUE(form.grab().save(path));
+    form.KOAMainMenuImageClick();
+    EXPECT_EQ(world.logEntries().last(),
+              QStringLiteral("[INFO]  【操作】メイン画面-メニューを閉じる"));
+    EXPECT_TRUE(waitUntil([&] { return form.KOASplitView->width() == 0; }));
+}
