@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -29,7 +30,6 @@
 #include <QStyledItemDelegate>
 #include <QTextBrowser>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -140,6 +140,45 @@ void TKOAPanel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
+}
+
+TKOAActionToolBar::TKOAActionToolBar(QWidget* parent)
+    : QWidget(parent), m_layout(new QVBoxLayout(this)) {
+    m_layout->setContentsMargins(4, 4, 4, 4);
+    m_layout->setSpacing(0);
+    setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; padding: 3px; "
+                                 "text-align: left; }"
+                                 "QPushButton:hover { text-decoration: underline; }"
+                                 "QPushButton:disabled { color: #c0c0c0; }"));
+}
+
+void TKOAActionToolBar::actionEvent(QActionEvent* event) {
+    QAction* action = event->action();
+    QPushButton* entry = m_entries.value(action);
+    switch (event->type()) {
+    case QEvent::ActionAdded:
+        entry = new QPushButton;
+        entry->setFlat(true);
+        entry->setCursor(Qt::PointingHandCursor);
+        entry->setFocusPolicy(Qt::NoFocus);
+        connect(entry, &QPushButton::clicked, action, &QAction::trigger);
+        m_entries.insert(action, entry);
+        m_layout->insertWidget(actions().indexOf(action), entry);
+        [[fallthrough]];
+    case QEvent::ActionChanged:
+        entry->setText(action->iconText());
+        entry->setIcon(action->icon());
+        entry->setToolTip(action->toolTip());
+        entry->setStatusTip(action->statusTip());
+        entry->setEnabled(action->isEnabled());
+        entry->setVisible(action->isVisible());
+        break;
+    case QEvent::ActionRemoved:
+        delete m_entries.take(action);
+        break;
+    default:
+        break;
+    }
 }
 
 TKOAMainForm::TKOAMainForm(QWidget* parent) : QMainWindow(parent) {
@@ -515,7 +554,6 @@ void TKOAMainForm::buildWindow() {
     KOAContentRichEdit = new QTextBrowser;
     KOAContentRichEdit->setFrameShape(QFrame::NoFrame);
     KOAContentRichEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    KOAContentRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     KOAContentRichEdit->setFont(windowFont(15));
     KOAContentRichEdit->setFocusPolicy(Qt::ClickFocus);
     KOAContentRichEdit->setOpenLinks(false);
@@ -563,7 +601,7 @@ void TKOAMainForm::buildWindow() {
 }
 
 void TKOAMainForm::buildMenu() {
-    auto newCategory = [this](const QString& header, QToolBar*& toolBar) {
+    auto newCategory = [](const QString& header, TKOAActionToolBar*& toolBar) {
         auto* category = new QWidget;
         auto* layout = new QVBoxLayout(category);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -575,18 +613,13 @@ void TKOAMainForm::buildMenu() {
             "color: white; font-weight: bold; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
             "stop:0 palette(highlight), stop:1 palette(dark));"));
         layout->addWidget(title);
-        toolBar = new QToolBar;
-        toolBar->setOrientation(Qt::Vertical);
-        toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        toolBar->setIconSize(QSize(16, 16));
-        toolBar->setStyleSheet(
-            QStringLiteral("QToolBar { border: none; background: palette(highlight); }"
-                           "QToolButton { color: white; border: none; padding: 2px; }"
-                           "QToolButton:hover { text-decoration: underline; }"));
+        toolBar = new TKOAActionToolBar;
         layout->addWidget(toolBar);
         return category;
     };
     auto* group = new QWidget;
+    group->setAutoFillBackground(true);
+    group->setPalette(KOASplitView->palette());
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->setContentsMargins(0, 0, 0, 0);
     groupLayout->setSpacing(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QList>
@@ -13,7 +14,9 @@ class QScrollArea;
 class QStatusBar;
 class QTextBrowser;
 class QTimer;
-class QToolBar;
+class QActionEvent;
+class QPushButton;
+class QVBoxLayout;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -41,6 +44,21 @@ private:
     QColor m_color;
 };
 
+// A vertical bar of link-style entries, one per action, left-aligned, following the action's
+// entry text (its icon text), image, hint, enabled and visible state.
+class TKOAActionToolBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TKOAActionToolBar(QWidget* parent = nullptr);
+
+protected:
+    void actionEvent(QActionEvent* event) override;
+
+private:
+    QVBoxLayout* m_layout;
+    QHash<QAction*, QPushButton*> m_entries;
+};
+
 // The launcher's one window. Registered under the window class "TKOAMainForm", so that a second
 // launcher can restore and raise it. Creating it finishes the launcher's start-up: database
 // modules, version-up engine, connections, buttons and links, updater copy, version check and news.
@@ -61,9 +79,9 @@ public:
     QWidget* KOAURLCategoryPanel;
     QWidget* MizURLCategoryPanel;
     QWidget* KOAMenuCategoryPanel;
-    QToolBar* KOAURLActionToolBar;
-    QToolBar* MizURLActionToolBar;
-    QToolBar* KOAMenuActionToolBar;
+    TKOAActionToolBar* KOAURLActionToolBar;
+    TKOAActionToolBar* MizURLActionToolBar;
+    TKOAActionToolBar* KOAMenuActionToolBar;
 
     // News.
     QWidget* KOAMainPanel;

@@ -3,13 +3,19 @@
 #include "DBModules.h"
 #include "DBQuery.h"
 #include "FakeUiServices.h"
+#include "KOAApplication.h"
+#include "KOACommon.h"
 #include "LauncherWorld.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,4 +106,79 @@ TEST(LauncherStart, WindowCreationFillsTheEraListFromTheNengoTable) {
     world.releaseWindow();
     NengoList().clear();
     EXPECT_TRUE(world.ui->boxes.isEmpty());
+}
+
+namespace {
+
+// Runs the launcher's routine in this process. A window that gets shown is ended through its
+// exit action, as a user would, and `shown` says so.
+int runLauncher(bool& shown) {
+    shown = false;
+    QTimer user;
+    user.setInterval(100);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TKOAMainForm*>(window); form && form->isVisible()) {
+                shown = true;
+                form->KoaFileExitAction->trigger();
+            }
+    });
+    user.start();
+    return KOASMKProgram();
+}
+
+} // namespace
+
+TEST(LauncherStart, AnOrdinaryRunEndsWithTheReleaseAndExitCodeZero) {
+    LauncherWorld world;
+    world.association(orzKoamura);
+    bool shown;
+    EXPECT_EQ(runLauncher(shown), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(VersionCom, nullptr);
+    EXPECT_EQ(FTDBConnect, nullptr);
+    EXPECT_TRUE(world.ui->boxes.isEmpty());
+    EXPECT_EQ(world.logEntries().last(), QStringLiteral("[INFO]  【操作】メイン画面-終了"));
+}
+
+TEST(LauncherStart, FailuresEndTheRunWithExitCodeZero) {
+    struct Case {
+        const char* name;
+        std::function<void(LauncherWorld&)> setUp;
+        QString lastBox;
+        bool logged; // the box's text is also an ERROR entry
+    } cases[] = {
+        {"migration marker missing", [](LauncherWorld&) {},
+         QStringLiteral("新DBに移行する必要があります。"), false},
+        {"database service missing",
+         [](LauncherWorld& w) {
+             w.association(orzKoamura);
+             QFile::remove(w.drive() + QStringLiteral("/Program Files/MariaDB 10.4"));
+         },
+         QStringLiteral("DBサービスの起動に失敗しました。\r\n("), false},
+        // The window's creation fails to connect: no message loop, but the release all the same.
+        {"connection refused",
+         [](LauncherWorld& w) {
+             w.association(orzKoamura);
+             KOASetConfigValue(QStringLiteral("db"), QStringLiteral("password"),
+                               QStringLiteral("wrong"));
+         },
+         QStringLiteral("【起動情報】共通モジュールの初期設定に失敗しました。(全施術者情報の取得"
+                        "に失敗)"),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LauncherWorld world;
+        c.setUp(world);
+        bool shown;
+        EXPECT_EQ(runLauncher(shown), 0);
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(VersionCom, nullptr);
+        EXPECT_EQ(FTDBConnect, nullptr);
+        ASSERT_FALSE(world.ui->boxes.isEmpty());
+        EXPECT_TRUE(world.ui->boxes.last().text.startsWith(c.lastBox))
+            << qPrintable(world.ui->boxes.last().text);
+        EXPECT_EQ(world.logEntries().contains(QStringLiteral("[ERROR]  ") + c.lastBox), c.logged);
+    }
 }

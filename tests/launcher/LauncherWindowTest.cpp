@@ -5,16 +5,18 @@
 #include <QApplication>
 #include <QDate>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -428,4 +430,37 @@ TEST_F(LauncherNewsPanel, Screenshot) {
     EXPECT_EQ(world.logEntries().last(),
               QStringLiteral("[INFO]  【操作】メイン画面-メニューを閉じる"));
     EXPECT_TRUE(waitUntil([&] { return form.KOASplitView->width() == 0; }));
+}
+
+TEST(LauncherWindow, HintsGoToTheStatusBarAndTheWheelMovesOnlyTheMenu) {
+    LauncherWorld world;
+    world.association(orzKoamura);
+    world.writeNews({{"長文", "", "2024/04/01", QString(200, u'\n'), "", "", ""}});
+    TKOAMainForm& form = world.createWindow();
+    showActive(form);
+    QTest::mouseMove(form.KOAJuseiApplicationButton);
+    EXPECT_EQ(form.KOAMainStatusPanel->text(),
+              QStringLiteral("柔整システムアプリケーションを起動します。"));
+    EXPECT_EQ(form.KOAJuseiApplicationButton->toolTip(), QStringLiteral("柔整システム"));
+
+    auto wheel = [](QWidget* target, int delta, QPoint at = {}) {
+        if (at.isNull())
+            at = target->rect().center();
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    QScrollBar* text = form.KOAContentRichEdit->verticalScrollBar();
+    ASSERT_GT(text->maximum(), 0);
+    wheel(form.KOAContentRichEdit->viewport(), -120);
+    EXPECT_EQ(text->value(), 0);
+
+    form.KOASplitViewOpenActionExecute();
+    ASSERT_TRUE(waitUntil([&] { return form.KOASplitView->width() == 210; }));
+    form.KOACategoryPanelGroup->setFixedHeight(120);
+    QScrollBar* menu = form.KOACategoryPanelGroup->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    // Over the first entry, which is in sight.
+    wheel(form.KOAURLActionToolBar, -120, QPoint(20, 10));
+    EXPECT_EQ(menu->value(), std::min(120, menu->maximum()));
 }
