@@ -12,7 +12,8 @@
 #include "VersionUpCom.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
 
 namespace {
 
@@ -72,8 +73,7 @@ void TKOAMainForm::KOAVersionCheckActionExecute() {
             setTitleState(Qt::red,
                           productWith(QString::fromUtf8(failed ? VERUP_FAILED : VERUP_EXISTS)));
         else
-            setTitleState(QApplication::palette().color(QPalette::Highlight),
-                          QString::fromUtf8(PRODUCT_NAME));
+            setTitleState(palette().color(QPalette::Highlight), QString::fromUtf8(PRODUCT_NAME));
     } else {
         const QString message = QStringLiteral("レセコンがインストールされておりません。");
         setTitleState(Qt::red, productWith(message));

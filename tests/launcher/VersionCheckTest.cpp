@@ -367,6 +367,11 @@ TEST_F(VersionTest, VersionUpPaths) {
                           .arg(form.isEnabled() ? "enabled" : "disabled")
                           .arg(form.KOATitlePanel->color() == QColor(Qt::black) ? "black" : "?")
                           .arg(form.KOATitlePanel->caption());
+            // The disabled window takes no input: no second run starts.
+            if (during.size() == 1) {
+                QTest::keyClick(&form, Qt::Key_F1);
+                QTest::mouseClick(form.KOATitlePanel, Qt::LeftButton);
+            }
         };
         const int from = world->logLines().size();
         QTest::keyClick(&form, Qt::Key_F1);
