@@ -68,7 +68,16 @@ protected:
                                      user("03", "未導入", false)};
         KOALogInit(llInfo);
     }
-    ~DialogTest() override { FreeVersionCom(); }
+    ~DialogTest() override {
+        FreeVersionCom();
+        // Back to the server's own practitioners, which other tests start from.
+        exec(QStringLiteral("DELETE FROM jdatajhk.BDE_CONT"));
+        exec(QStringLiteral(
+            "INSERT INTO jdatajhk.BDE_CONT (BDE_REC_NO, BDE_NO, BDE_NAME, BDE_JU_SIN, BDE_LABEL, "
+            "BDE_DIR) VALUES (1, '01', '主施術者', 1, '主', "
+            "'C:\\\\カナリエ\\\\カナリエ会員総合システム\\\\'), "
+            "(2, '02', '副施術者', 0, '副', 'C:\\\\sejutsusya\\\\02')"));
+    }
 
     void setTicks(const char* column, const char* values) {
         exec(QStringLiteral("UPDATE jdatajhk.BDE_CONT SET %1 = CASE BDE_NO WHEN '01' THEN %2 "
