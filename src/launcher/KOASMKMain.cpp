@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -183,7 +184,6 @@ void TKOAActionToolBar::actionEvent(QActionEvent* event) {
 
 TKOAMainForm::TKOAMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("TKOAMainForm"));
-    platform::registerWindowClass(QStringLiteral("TKOAMainForm"), [this] { restoreAndRaise(); });
     buildActions();
     buildWindow();
     buildMenu();
@@ -805,8 +805,17 @@ void TKOAMainForm::FormClose() {
 
 void TKOAMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    // A second launcher finds the window only once it is shown: one that is still being created,
+    // or never shown after a failed connection, is not restored.
+    if (!m_registered)
+        m_registered = platform::registerWindowClass(QStringLiteral("TKOAMainForm"),
+                                                     [form = QPointer<TKOAMainForm>(this)] {
+                                                         if (form)
+                                                             form->restoreAndRaise();
+                                                     });
+    FormShow();
 }
 
 void TKOAMainForm::closeEvent(QCloseEvent* event) {

@@ -59,10 +59,11 @@ private:
     QHash<QAction*, QPushButton*> m_entries;
 };
 
-// The launcher's one window. Registered under the window class "TKOAMainForm", so that a second
-// launcher can restore and raise it. Creating it finishes the launcher's start-up: database
-// modules, version-up engine, connections, buttons and links, updater copy, version check and news.
-// The program calls EndModuleVerup and releases the engine and the database modules after it.
+// The launcher's one window. Once shown it is registered under the window class "TKOAMainForm", so
+// that a second launcher can restore and raise it. Creating it finishes the launcher's start-up:
+// database modules, version-up engine, connections, buttons and links, updater copy, version check
+// and news. The program calls EndModuleVerup and releases the engine and the database modules after
+// it.
 class TKOAMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -218,5 +219,6 @@ private:
     std::unique_ptr<QStringList> FReadEndNotices;
 
     bool m_splitOpen = false;
+    bool m_registered = false;
     QTimer* m_splitAnimation;
 };

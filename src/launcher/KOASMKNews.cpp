@@ -96,7 +96,7 @@ bool TKOAMainForm::IsNewsTarget(const QStringList& row) const {
             start =
                 QDate(digits.left(4).toInt(), digits.mid(4, 2).toInt(), digits.mid(6, 2).toInt());
         // Anything but a full date is no restriction.
-        if (start.isValid() && start.year() > 0 && platform::currentDateTime() < start.startOfDay())
+        if (start.isValid() && platform::currentDateTime() < start.startOfDay())
             return false;
     }
     if (!row.at(5).isEmpty() &&

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollArea>
@@ -463,4 +464,43 @@ TEST(LauncherWindow, HintsGoToTheStatusBarAndTheWheelMovesOnlyTheMenu) {
     // Over the first entry, which is in sight.
     wheel(form.KOAURLActionToolBar, -120, QPoint(20, 10));
     EXPECT_EQ(menu->value(), std::min(120, menu->maximum()));
+}
+
+TEST(LauncherWindow, LogsThePractitionersAndInstallsTheNewestUpdater) {
+    LauncherWorld world;
+    world.association(orzKoamura);
+    writeBytes(world.home() + QStringLiteral("/bin/KOAUpdate.exe"), "new");
+    writeBytes(world.home() + QStringLiteral("/KOAUpdate.exe"), "old");
+    world.createWindow();
+    EXPECT_EQ(readBytes(world.home() + QStringLiteral("/KOAUpdate.exe")), QByteArray("new"));
+    const QStringList entries = world.logEntries(2);
+    ASSERT_GE(entries.size(), 9);
+    EXPECT_EQ(
+        entries.mid(0, 9),
+        (QStringList{"[INFO]  【起動情報】団体区分-カナリエ協同組合",
+                     "[INFO]  【施術者情報】フォルダ：C:\\カナリエ\\カナリエ会員総合システム",
+                     "[INFO]  【施術者情報】＜柔整＞", "[INFO]  【施術者情報】会員番号：131234",
+                     "[INFO]  【施術者情報】県番号：13", "[INFO]  【施術者情報】施術所番号：5555",
+                     "[INFO]  【施術者情報】施術者番号：01234", "[INFO]  【施術者情報】団体：1",
+                     "[INFO]  【操作】メイン画面-起動"}));
+    world.releaseWindow();
+
+    // Without a newer one the installed updater stays, and nothing is said.
+    QFile::remove(world.home() + QStringLiteral("/bin/KOAUpdate.exe"));
+    world.createWindow();
+    EXPECT_EQ(readBytes(world.home() + QStringLiteral("/KOAUpdate.exe")), QByteArray("new"));
+    EXPECT_TRUE(world.ui->boxes.isEmpty());
+}
+
+TEST(LauncherWindow, SwitchingSystemLogsEachPractitionersNumber) {
+    LauncherWorld world;
+    world.switchingSystem();
+    world.association(orzKoamura);
+    world.practitioner(LauncherWorld::Acupuncture, QStringLiteral("2721234"),
+                       QStringLiteral("jdata02"));
+    world.createWindow();
+    const QStringList numbers = world.logEntries().filter(QStringLiteral("BDE番号"));
+    EXPECT_EQ(numbers, (QStringList{"[INFO]  【施術者情報】--------BDE番号(01)--------",
+                                    "[INFO]  【施術者情報】--------BDE番号(02)--------"}));
+    EXPECT_TRUE(world.logEntries().contains(QStringLiteral("[INFO]  【施術者情報】＜鍼灸＞")));
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QStringList>
 #include <memory>
+#include <ostream>
 
 // A workstation for the launcher: the test server as its database service (with the practice
 // tables emptied and "BDE_CONT" without the exclusion column), "data" with JHVer.ini and empty
@@ -50,3 +51,8 @@ public:
     QStringList opened; // targets opened through the shell, in order
     ScopedFakeUi ui;
 };
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
