@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QScopeGuard>
 
 namespace {
 
@@ -212,6 +213,7 @@ void TKOAMainForm::KOAVersionUpActionExecute() {
             KOALog(llError, {QStringLiteral("【イベント】メイン画面-"), text});
         }
     }
+    // A database error of the check goes on to the application's handler, to a usable window.
+    const auto enable = qScopeGuard([this] { setEnabled(true); });
     KOAVersionCheckAction->trigger();
-    setEnabled(true);
 }

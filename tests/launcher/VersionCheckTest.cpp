@@ -402,6 +402,27 @@ TEST_F(VersionTest, VersionUpPaths) {
     }
 }
 
+TEST_F(VersionTest, AnErrorOfTheCheckAfterTheRunStillGivesTheWindowBack) {
+    auto world = newWorld();
+    world->association(orzKoamura);
+    program(*world, judoFolder + QStringLiteral("/SJMAIN.exe"), "japanese.exe");
+    records("jdata", {QStringLiteral("失敗")});
+    standIn(world->home() + QStringLiteral("/KOAUpdate.exe"),
+            world->root() + QStringLiteral("/ran"), 100);
+    TKOAMainForm& form = world->createWindow();
+    ASSERT_TRUE(form.KOAVersionUpAction->isEnabled());
+    LauncherWorld::sql(QStringLiteral("DROP TABLE jdata.versioninfo"));
+    struct Restore {
+        ~Restore() {
+            LauncherWorld::sql(
+                QStringLiteral("CREATE TABLE jdata.versioninfo LIKE jdata02.versioninfo"));
+        }
+    } restore;
+    // The application's handler reports the error; the window must not stay disabled behind it.
+    EXPECT_THROW(form.KOAVersionUpActionExecute(), std::exception);
+    EXPECT_TRUE(form.isEnabled());
+}
+
 TEST_F(VersionTest, TheTitleClickDoesNothingWhileNothingIsPending) {
     auto world = newWorld();
     world->association(orzKoamura);
