@@ -123,6 +123,8 @@ void TBdeCtrlGrid::reload() {
         // The list keeps the focus, so that Space and the arrows reach it.
         p.box->setFocusPolicy(Qt::NoFocus);
         connect(p.box, &QCheckBox::clicked, this, [this, i](bool checked) {
+            // The box shows what the table holds, also when the write fails.
+            const auto show = qScopeGuard([this] { refresh(); });
             setCurrentRow(i);
             m_table.setTick(i, checked);
         });

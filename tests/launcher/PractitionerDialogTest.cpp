@@ -218,6 +218,24 @@ TEST_F(DialogTest, VersionUpListF12) {
     }
 }
 
+TEST_F(DialogTest, ATickThatCannotBeWrittenIsNotShown) {
+    setTicks("BDE_VERUP", "0000");
+    TFMJHKVerupList dialog;
+    dialog.FJHMode = QStringLiteral("J");
+    show(dialog);
+    exec(QStringLiteral("ALTER TABLE jdatajhk.BDE_CONT DROP COLUMN BDE_VERUP"));
+    struct Restore {
+        ~Restore() {
+            exec(QStringLiteral("ALTER TABLE jdatajhk.BDE_CONT ADD COLUMN BDE_VERUP tinyint(1) "
+                                "NOT NULL DEFAULT 0 AFTER BDE_JU_SIN"));
+        }
+    } restore;
+    // The error goes on to the application's handler.
+    EXPECT_THROW(dialog.DBCtrlGrid1->checkBox(1)->click(), std::exception);
+    EXPECT_FALSE(dialog.DBCtrlGrid1->checkBox(1)->isChecked());
+    dialog.reject();
+}
+
 TEST_F(DialogTest, ExclusionWindowRefusesToLeaveOutEveryone) {
     setTicks("BDE_NOT_CHK_VERUP", "0000");
     // Opened by the launcher with the switching-system connection already open.
