@@ -154,6 +154,13 @@ TEST_F(VersionTest, TitleStates) {
              records("jdata", {QStringLiteral("失敗"), QString()});
          },
          false, QStringLiteral("ソラメク"), false, none},
+        {"no version ini",
+         [](LauncherWorld& w) {
+             w.association(orzKoamura);
+             program(w, judoFolder + QStringLiteral("/SJMAIN.exe"), "japanese.exe");
+             QFile::remove(w.home() + QStringLiteral("/data/JHVer.ini"));
+         },
+         false, QStringLiteral("ソラメク"), false, none},
         {"last version-up failed",
          [](LauncherWorld& w) {
              w.association(orzKoamura);
