@@ -180,6 +180,12 @@ public:
     void KOAVersionCheckActionExecute();
     void KOAVersionUpActionExecute();
 
+private:
+    bool IsVersionUpExists(bool& failed);
+    bool CheckVersionUp(const QString& jhKbn, int version, bool& failed, const QString& bdeNo,
+                        const QString& exePath);
+    void setTitleState(const QColor& colour, const QString& caption);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
