@@ -9,6 +9,7 @@
 #include "FuncCommon.h"
 #include "KOAApplication.h"
 #include "KOACommon.h"
+#include "PGJHKNotCheckVerup.h"
 #include "SingleInstance.h"
 #include "UiServices.h"
 #include "VersionUpCom.h"
@@ -958,5 +959,9 @@ void TKOAMainForm::HelpAboutActionExecute() {
 
 void TKOAMainForm::KOABdeNotChkVerupActionExecute() {
     KOALog(llInfo, {QStringLiteral("【操作】メイン画面-バージョンチェック対象外設定")});
+    {
+        TFPGJHKNotCheckVerup dialog(this);
+        dialog.exec();
+    }
     KOAVersionCheckAction->trigger();
 }

@@ -1,5 +1,6 @@
 #include "KOACommon.h"
 #include "LauncherWorld.h"
+#include "PGJHKNotCheckVerup.h"
 #include "PGJHKVerupList.h"
 
 #include <QAction>
@@ -486,6 +487,38 @@ TEST_F(VersionTest, SwitchingSystemAsksForThePractitionersFirst) {
         // The engine's list is not kept once the choice is saved.
         EXPECT_TRUE(VersionCom->FVerupUserList->isEmpty());
     }
+}
+
+TEST_F(VersionTest, ExclusionSettingOpensItsDialogAndChecksAgainWithTheChoice) {
+    auto world = newWorld();
+    world->switchingSystem();
+    world->association(orzKoamura);
+    TKOAMainForm& form = world->createWindow();
+    ASSERT_TRUE(form.KOAVersionUpAction->isEnabled());
+    world->ui->boxes.clear();
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TFPGJHKNotCheckVerup*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        opened = true;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        // Leave out the first practitioner, whose program is behind, and close.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    const int from = world->logLines().size();
+    form.KOABdeNotChkVerupAction->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(LauncherWorld::sql(QStringLiteral(
+                  "SELECT BDE_NO FROM jdatajhk.BDE_CONT WHERE BDE_NOT_CHK_VERUP = 1")),
+              QStringLiteral("01"));
+    // Checked again without the first practitioner: the second one's missing program is found.
+    EXPECT_EQ(
+        world->logEntries(from),
+        (QStringList{QStringLiteral("[INFO]  【操作】メイン画面-バージョンチェック対象外設定"),
+                     QStringLiteral("[INFO]  【イベント】メイン画面-アプリケーションのバージョンア"
+                                    "ップがあります。(BDE番号：02)(鍼灸 -1→2011)")}));
+    EXPECT_TRUE(form.KOAVersionUpAction->isEnabled());
 }
 
 namespace {
