@@ -49,6 +49,7 @@ url=$server/repos/smk/
 robots=$server/robots.txt
 [svn]
 configdir=$home/subversion/config
+testurl=$server/repos/smk/
 INI
 
 # The updater's Subversion client, trusting the demo CA through its own configuration.
