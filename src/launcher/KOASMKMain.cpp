@@ -16,11 +16,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -50,8 +52,40 @@ QFont windowFont(int pixelSize, bool bold = false) {
     return font;
 }
 
+// Drawn rather than taken from the style: the style's icons go through the desktop's icon theme,
+// whose lookup costs more than the rest of the window's construction.
+QIcon tileIcon(const QString& symbol, const QColor& colour) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    painter.setPen(Qt::white);
+    painter.setFont(windowFont(20, true));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, symbol);
+    painter.end();
+    return QIcon(pixmap);
+}
+
 QString homeFile(const QString& folder, const QString& name) {
     return KOAPathJoin(KOAPathJoin(KOAGetHomeDirectory(), folder), name);
+}
+
+// The copy flushes to disk; when the newest updater is in place already it would only slow
+// every start.
+bool sameContent(const QString& a, const QString& b) {
+    QFile first(platform::mapPath(a));
+    QFile second(platform::mapPath(b));
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) ||
+        first.size() != second.size())
+        return false;
+    while (!first.atEnd()) {
+        if (first.read(1 << 16) != second.read(1 << 16))
+            return false;
+    }
+    return true;
 }
 
 bool programExists(const QString& path) {
@@ -238,16 +272,16 @@ QAction* TKOAMainForm::newLink(const QString& entry, const QString& hint, const 
 }
 
 void TKOAMainForm::buildActions() {
-    // Stand-ins for the image list, by the indexes the actions use.
-    const QStyle::StandardPixmap images[] = {
-        QStyle::SP_FileIcon,          QStyle::SP_FileDialogNewFolder,
-        QStyle::SP_DesktopIcon,       QStyle::SP_DriveHDIcon,
-        QStyle::SP_DirIcon,           QStyle::SP_MessageBoxInformation,
-        QStyle::SP_DirHomeIcon,       QStyle::SP_FileLinkIcon,
-        QStyle::SP_DialogCloseButton, QStyle::SP_BrowserReload,
-        QStyle::SP_ComputerIcon};
-    for (QStyle::StandardPixmap image : images)
-        KOAImageList << style()->standardIcon(image);
+    // The image list, by the indexes the actions use: a symbol on a coloured tile each.
+    const std::pair<const char16_t*, QColor> images[] = {
+        {u"領", QColor(0x2e, 0x7d, 0x32)}, {u"＋", QColor(0xef, 0x6c, 0x00)},
+        {u"柔", QColor(0x15, 0x65, 0xc0)}, {u"鍼", QColor(0x6a, 0x1b, 0x9a)},
+        {u"□", QColor(0x54, 0x6e, 0x7a)},  {u"ｉ", QColor(0x02, 0x77, 0xbd)},
+        {u"◎", QColor(0x00, 0x83, 0x8f)},  {u"→", QColor(0x54, 0x6e, 0x7a)},
+        {u"×", QColor(0xc6, 0x28, 0x28)},  {u"↑", QColor(0x2e, 0x7d, 0x32)},
+        {u"切", QColor(0x45, 0x5a, 0x64)}};
+    for (const auto& [symbol, colour] : images)
+        KOAImageList << tileIcon(QString::fromUtf16(symbol), colour);
 
     KOAVersionUpAction =
         newAction(QStringLiteral("バージョンアップ"),
@@ -773,8 +807,10 @@ void TKOAMainForm::FormCreate() {
             KOASinkyuApplicationButton->setVisible(true);
     }
 
-    KOACopyFile(homeFile(QStringLiteral("bin"), QStringLiteral("KOAUpdate.exe")),
-                KOAPathJoin(KOAGetHomeDirectory(), QStringLiteral("KOAUpdate.exe")));
+    const QString updater = homeFile(QStringLiteral("bin"), QStringLiteral("KOAUpdate.exe"));
+    const QString installed = KOAPathJoin(KOAGetHomeDirectory(), QStringLiteral("KOAUpdate.exe"));
+    if (!sameContent(updater, installed))
+        KOACopyFile(updater, installed);
     KOAVersionCheckAction->trigger();
     KOANewsReadActionExecute();
 }

@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -490,6 +491,26 @@ TEST(LauncherWindow, LogsThePractitionersAndInstallsTheNewestUpdater) {
     world.createWindow();
     EXPECT_EQ(readBytes(world.home() + QStringLiteral("/KOAUpdate.exe")), QByteArray("new"));
     EXPECT_TRUE(world.ui->boxes.isEmpty());
+}
+
+TEST(LauncherWindow, TheUpdaterInPlaceIsLeftAloneAndADifferentOneOfTheSameSizeReplacesIt) {
+    LauncherWorld world;
+    world.association(orzKoamura);
+    const QString installed = world.home() + QStringLiteral("/KOAUpdate.exe");
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(installed).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    writeBytes(world.home() + QStringLiteral("/bin/KOAUpdate.exe"), "same");
+    writeBytes(installed, "same");
+    const ino_t before = inode();
+    world.createWindow();
+    world.releaseWindow();
+    EXPECT_EQ(inode(), before);
+
+    writeBytes(world.home() + QStringLiteral("/bin/KOAUpdate.exe"), "next");
+    world.createWindow();
+    EXPECT_EQ(readBytes(installed), QByteArray("next"));
 }
 
 TEST(LauncherWindow, SwitchingSystemLogsEachPractitionersNumber) {
