@@ -10,38 +10,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs the launcher program in the test's world.
-std::unique_ptr<QProcess> startLauncher(const TestWorld& world) {
-    auto process = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SMK_HOME"), world.home());
-    env.insert(QStringLiteral("SMK_DRIVE_ROOT"), world.root() + QStringLiteral("/drives"));
-    env.insert(QStringLiteral("SMK_SERVICE_MANAGER"), QStringLiteral("supervised"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.root() + QStringLiteral("/run"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process->setProcessEnvironment(env);
-    process->start(QStringLiteral(SMK_LAUNCHER), {});
-    process->waitForStarted();
-    return process;
-}
-
-bool waitFor(const std::function<bool()>& done, int ms = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QThread::msleep(50);
-    return done();
-}
 
 // Connections to the practice database "jdata", as the server counts them.
 int jdataConnections() {
@@ -63,14 +38,14 @@ TEST(LauncherStart, SecondStartEndsAtOnceAndWritesNothing) {
     world.association(orzKoamura);
     auto first = startLauncher(world);
     // The news are the last thing its window reads while it is being created.
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitFor(20000, [&] {
         return !world.logLines().filter(QStringLiteral("お知らせ読み込み(有効)")).isEmpty();
     }));
     const QStringList lines = world.logLines();
     EXPECT_EQ(lines[0], QString(60, u'-'));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("[NONE]  KOASMK 2.0.1.1 ログモード: INFO")));
     // Its window has connected to the practice database.
-    EXPECT_TRUE(waitFor([] { return jdataConnections() > 0; }));
+    EXPECT_TRUE(waitFor(20000, [] { return jdataConnections() > 0; }));
 
     auto second = startLauncher(world);
     ASSERT_TRUE(second->waitForFinished(20000));

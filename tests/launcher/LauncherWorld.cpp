@@ -5,7 +5,9 @@
 #include "Process.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,4 +123,26 @@ QStringList LauncherWorld::logEntries(int from) const {
     for (int i = from; i < lines.size(); ++i)
         entries << lines[i].mid(20);
     return entries;
+}
+
+std::unique_ptr<QProcess> startLauncher(const TestWorld& world, const QStringList& arguments) {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SMK_HOME"), world.home());
+    env.insert(QStringLiteral("SMK_DRIVE_ROOT"), world.root() + QStringLiteral("/drives"));
+    env.insert(QStringLiteral("SMK_SERVICE_MANAGER"), QStringLiteral("supervised"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.root() + QStringLiteral("/run"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process->setProcessEnvironment(env);
+    process->start(QStringLiteral(SMK_LAUNCHER), arguments);
+    process->waitForStarted();
+    return process;
+}
+
+bool waitFor(int ms, const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QThread::msleep(50);
+    return done();
 }

@@ -6,7 +6,9 @@
 #include "VersionUpCom.h"
 
 #include <QList>
+#include <QProcess>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -56,3 +58,8 @@ public:
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
+
+// The launcher program, started in the test's world with `arguments`, offscreen.
+std::unique_ptr<QProcess> startLauncher(const TestWorld& world, const QStringList& arguments = {});
+// Polls `done` until it holds or `ms` have passed; whether it holds.
+bool waitFor(int ms, const std::function<bool()>& done);

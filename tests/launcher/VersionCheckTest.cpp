@@ -6,12 +6,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -521,33 +519,6 @@ TEST_F(VersionTest, ExclusionSettingOpensItsDialogAndChecksAgainWithTheChoice) {
     EXPECT_TRUE(form.KOAVersionUpAction->isEnabled());
 }
 
-namespace {
-
-// The launcher program in the test's world, started with `arguments`.
-std::unique_ptr<QProcess> startLauncher(const TestWorld& world, const QStringList& arguments) {
-    auto process = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SMK_HOME"), world.home());
-    env.insert(QStringLiteral("SMK_DRIVE_ROOT"), world.root() + QStringLiteral("/drives"));
-    env.insert(QStringLiteral("SMK_SERVICE_MANAGER"), QStringLiteral("supervised"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.root() + QStringLiteral("/run"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process->setProcessEnvironment(env);
-    process->start(QStringLiteral(SMK_LAUNCHER), arguments);
-    process->waitForStarted();
-    return process;
-}
-
-bool waitFor(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 60000)
-        QThread::msleep(50);
-    return done();
-}
-
-} // namespace
-
 TEST_F(VersionTest, TheUpdatersResultCodeOnTheCommandLine) {
     const QString news = QStringLiteral("お知らせ");
     struct {
@@ -568,7 +539,7 @@ TEST_F(VersionTest, TheUpdatersResultCodeOnTheCommandLine) {
         judoTarget(*world, "2.0.2.0");
         auto launcher = startLauncher(*world, {QString::fromLatin1(c.argument)});
         // The news are read last while the window is created.
-        EXPECT_TRUE(waitFor([&] {
+        EXPECT_TRUE(waitFor(60000, [&] {
             return !world->logEntries().filter(QStringLiteral("お知らせ読み込み")).isEmpty();
         }));
         QStringList events = world->logEntries().filter(QStringLiteral("【イベント】"));
