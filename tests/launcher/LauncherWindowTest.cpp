@@ -316,6 +316,31 @@ TEST(LauncherNews, Filters) {
     EXPECT_FALSE(form.IsNewsTarget({"t", "s", "2024/04/01", "n", "", "", "27"}));
 }
 
+TEST(LauncherNews, BrokenRowsNeitherStopTheWindowNorLoseTheGoodOnes) {
+    LauncherWorld world;
+    world.association(orzKoamura);
+    const QString news = world.home() + QStringLiteral("/data/お知らせ.csv");
+    writeAnsiFile(news,
+                  QStringLiteral("タイトル,サブタイトル,日付,内容,配信開始日,団体区分,県番号\r\n"
+                                 "\"良い\",\"\",\"2024/04/01\",\"本文\",\"\",\"\",\"\"\r\n"
+                                 "短い,行\r\n"
+                                 "余分,,2024/04/01,x,,,,8\r\n"));
+    // A byte that is no character of the code page, then a quote left open at the end.
+    QFile file(news);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("\x81\r\n\"open,quote\r\n");
+    file.close();
+    TKOAMainForm& form = world.createWindow();
+    // Fields are taken by column: a short row gets empty ones, extra ones are dropped, a byte of
+    // no character reads as "・", and the reading stops at the open quote.
+    QStringList titles;
+    for (int i = 0; i < form.KOAZNewsListView->topLevelItemCount(); ++i)
+        titles << form.KOAZNewsListView->topLevelItem(i)->text(0);
+    EXPECT_EQ(titles, (QStringList{"良い", "短い", "余分", "・"}));
+    EXPECT_EQ(form.KOAContentRichEdit->toPlainText(), QStringLiteral("本文"));
+    EXPECT_TRUE(world.ui->boxes.isEmpty());
+}
+
 class LauncherNewsPanel : public ::testing::Test {
 protected:
     LauncherNewsPanel() {
