@@ -284,6 +284,12 @@ void KOAShellExecute(const QString& programFile, const QString& parameters) {
 
 void KOACopyFile(const QString& source, const QString& destination) {
     try {
+        // The copy writes beside the target and renames: one killed part-way leaves a piece that
+        // only the next copy to that target removes.
+        platform::removeCopyLeftovers(destination);
+        // The copy flushes to disk; a target with the same bytes already is left as it is.
+        if (platform::sameContent(source, destination))
+            return;
         platform::copyFile(source, destination);
     } catch (const std::exception& e) {
         KOALogException(llError, QStringLiteral("except@KOACopyFile"), e);

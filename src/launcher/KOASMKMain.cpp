@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -71,21 +70,6 @@ QIcon tileIcon(const QString& symbol, const QColor& colour) {
 
 QString homeFile(const QString& folder, const QString& name) {
     return KOAPathJoin(KOAPathJoin(KOAGetHomeDirectory(), folder), name);
-}
-
-// The copy flushes to disk; when the newest updater is in place already it would only slow
-// every start.
-bool sameContent(const QString& a, const QString& b) {
-    QFile first(platform::mapPath(a));
-    QFile second(platform::mapPath(b));
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) ||
-        first.size() != second.size())
-        return false;
-    while (!first.atEnd()) {
-        if (first.read(1 << 16) != second.read(1 << 16))
-            return false;
-    }
-    return true;
 }
 
 bool programExists(const QString& path) {
@@ -807,10 +791,8 @@ void TKOAMainForm::FormCreate() {
             KOASinkyuApplicationButton->setVisible(true);
     }
 
-    const QString updater = homeFile(QStringLiteral("bin"), QStringLiteral("KOAUpdate.exe"));
-    const QString installed = KOAPathJoin(KOAGetHomeDirectory(), QStringLiteral("KOAUpdate.exe"));
-    if (!sameContent(updater, installed))
-        KOACopyFile(updater, installed);
+    KOACopyFile(homeFile(QStringLiteral("bin"), QStringLiteral("KOAUpdate.exe")),
+                KOAPathJoin(KOAGetHomeDirectory(), QStringLiteral("KOAUpdate.exe")));
     KOAVersionCheckAction->trigger();
     KOANewsReadActionExecute();
 }

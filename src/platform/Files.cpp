@@ -142,6 +142,24 @@ void removeCopyLeftovers(const QString& destination) {
         folder.remove(name);
 }
 
+bool sameContent(const QString& first, const QString& second) {
+    struct stat a {};
+    struct stat b {};
+    if (::stat(nativeName(first).constData(), &a) != 0 ||
+        ::stat(nativeName(second).constData(), &b) != 0 || !S_ISREG(a.st_mode) ||
+        !S_ISREG(b.st_mode) || a.st_size != b.st_size)
+        return false;
+    QFile one(QFile::decodeName(nativeName(first)));
+    QFile other(QFile::decodeName(nativeName(second)));
+    if (!one.open(QIODevice::ReadOnly) || !other.open(QIODevice::ReadOnly))
+        return false;
+    while (!one.atEnd()) {
+        if (one.read(1 << 16) != other.read(1 << 16))
+            return false;
+    }
+    return true;
+}
+
 FileResult deleteFile(const QString& path) {
     const QByteArray name = nativeName(path);
     struct stat st {};

@@ -23,6 +23,8 @@ FileError classifyErrno(int err);
 FileResult copyFile(const QString& source, const QString& destination); // overwrites
 // Removes what copies to `destination` that were killed part-way left beside it.
 void removeCopyLeftovers(const QString& destination);
+// True when both are regular files with the same bytes.
+bool sameContent(const QString& first, const QString& second);
 FileResult deleteFile(const QString& path);
 bool isFileInUse(const QString& path);
 // Creation time where the file system records one, else the last modification; invalid when the

@@ -6,7 +6,6 @@
 #include "DMDate.h"
 #include "DMUpload.h"
 #include "DrivePath.h"
-#include "Files.h"
 #include "KOACommon.h"
 #include "KOAUpdateMain.h"
 #include "SvnCommon.h"
@@ -158,13 +157,10 @@ TUpdateRun ExecUpdate(const QStringList& arguments) {
 void RestartLauncher(int resultCode) {
     const QString home = KOAGetHomeDirectory();
     const QString bin = KOAPathJoin(home, QStringLiteral("bin"));
-    // The copy helper writes beside the target and renames: a failed copy leaves the old file,
-    // and one killed part-way a piece of the new that nobody else removes.
-    for (const char* name : {"KOASMK.exe", "libmysql.dll"}) {
-        const QString target = KOAPathJoin(home, QString::fromLatin1(name));
-        platform::removeCopyLeftovers(target);
-        KOACopyFile(KOAPathJoin(bin, QString::fromLatin1(name)), target);
-    }
+    // A failed copy leaves the old file whole.
+    for (const char* name : {"KOASMK.exe", "libmysql.dll"})
+        KOACopyFile(KOAPathJoin(bin, QString::fromLatin1(name)),
+                    KOAPathJoin(home, QString::fromLatin1(name)));
     KOAShellExecute(KOAPathJoin(home, QStringLiteral("KOASMK.exe")), QString::number(resultCode));
 }
 
