@@ -5,7 +5,6 @@ set -euo pipefail
 packages=(
     build-essential cmake ccache pkg-config
     qt6-base-dev libqt6sql6-mysql libmariadb-dev
-    libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     apache2 openssl libapache2-mod-svn subversion sqlite3
     mariadb-server mariadb-client

@@ -1,42 +1,110 @@
 #include "Http.h"
 
-#include <curl/curl.h>
-#include <memory>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
 
 namespace platform {
 
 namespace {
 
-constexpr long kConnectTimeoutSeconds = 30;
-constexpr long kTransferTimeoutSeconds = 60;
+constexpr int kConnectTimeoutMs = 30 * 1000;
+constexpr int kTransferTimeoutMs = 60 * 1000;
 constexpr qsizetype kMaxBodyBytes = 16 * 1024 * 1024;
 
-void ensureCurlInitialised() {
-    // curl_global_init is not guaranteed thread-safe on every libcurl; a function-local static
-    // makes the first caller do it exactly once.
-    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
-    (void)result;
+struct Outcome {
+    bool ok = false;
+    QByteArray body;
+    QString error;
+};
+
+// The trusted CA set: the file SMK_CA_FILE names, alone, or the system's.
+bool configureTls(QNetworkRequest& request, QString* error) {
+    const QString caFile = qEnvironmentVariable("SMK_CA_FILE");
+    if (caFile.isEmpty())
+        return true;
+    QFile file(caFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read the CA certificate file %1: %2")
+                     .arg(caFile, file.errorString());
+        return false;
+    }
+    const QList<QSslCertificate> cas = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+    if (cas.isEmpty()) {
+        *error = QStringLiteral("no CA certificate in %1").arg(caFile);
+        return false;
+    }
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(cas);
+    request.setSslConfiguration(tls);
+    return true;
 }
 
-struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
+// Runs on a thread of its own, so the caller's thread serves no events while it waits.
+Outcome fetch(const QUrl& url) {
+    Outcome outcome;
+    QNetworkRequest request(url);
+    if (!configureTls(request, &outcome.error))
+        return outcome;
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    // Ends a connection attempt or a transfer that stalls.
+    request.setTransferTimeout(kConnectTimeoutMs);
 
-struct Sink {
-    QByteArray data;
+    QNetworkAccessManager manager;
+    QEventLoop loop;
+    QNetworkReply* reply = manager.get(request);
     bool tooLarge = false;
-};
+    bool timedOut = false;
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        // Chunked replies carry no length up front, so the limit is enforced on what arrives.
+        if (outcome.body.size() + reply->bytesAvailable() > kMaxBodyBytes) {
+            tooLarge = true;
+            reply->abort();
+            return;
+        }
+        outcome.body += reply->readAll();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        reply->abort();
+    });
+    deadline.start(kTransferTimeoutMs);
+    if (!reply->isFinished())
+        loop.exec();
 
-size_t writeBody(char* ptr, size_t size, size_t count, void* userdata) {
-    auto* sink = static_cast<Sink*>(userdata);
-    const size_t bytes = size * count;
-    // Chunked replies carry no length up front, so the limit is also enforced here.
-    if (bytes > size_t(kMaxBodyBytes - sink->data.size())) {
-        sink->tooLarge = true;
-        return 0;
+    if (!tooLarge && reply->bytesAvailable() > 0) {
+        if (outcome.body.size() + reply->bytesAvailable() > kMaxBodyBytes)
+            tooLarge = true;
+        else
+            outcome.body += reply->readAll();
     }
-    sink->data.append(ptr, qsizetype(bytes));
-    return bytes;
+    // A reply with a status is a document, whatever the status says.
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() &&
+                          (reply->error() == QNetworkReply::NoError ||
+                           reply->error() >= QNetworkReply::ContentAccessDenied);
+    if (tooLarge)
+        outcome.error = QStringLiteral("response body larger than %1 bytes").arg(kMaxBodyBytes);
+    else if (timedOut)
+        outcome.error = QStringLiteral("timed out after %1 seconds").arg(kTransferTimeoutMs / 1000);
+    else if (!answered)
+        outcome.error = reply->errorString();
+    else
+        outcome.ok = true;
+    if (!outcome.ok)
+        outcome.body.clear();
+    delete reply;
+    return outcome;
 }
 
 bool fail(QString* error, const QString& reason) {
@@ -53,50 +121,22 @@ bool httpGet(const QString& url, QByteArray* body, QString* error) {
     if (error)
         error->clear();
 
-    ensureCurlInitialised();
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl)
-        return fail(error, QStringLiteral("cannot initialise libcurl"));
-    CURL* h = curl.get();
+    const QUrl target(url, QUrl::StrictMode);
+    // Keep a server-supplied URL from reaching file:, data: and the like.
+    const QString scheme = target.scheme().toLower();
+    if (!target.isValid() || target.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+        return fail(error, QStringLiteral("unsupported URL: %1").arg(url));
+    if (!QCoreApplication::instance())
+        return fail(error, QStringLiteral("no application object for the network"));
 
-    const QByteArray urlUtf8 = url.toUtf8();
-    const QByteArray caFile = qgetenv("SMK_CA_FILE");
-    char curlError[CURL_ERROR_SIZE] = {};
-    Sink sink;
-
-    curl_easy_setopt(h, CURLOPT_URL, urlUtf8.constData());
-    // Keep a server-supplied URL from reaching file://, smb:// and the like.
-#if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-#else
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-#endif
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);
-    // Signals for DNS time-outs are unsafe when called from worker threads.
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.isEmpty()) {
-        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
-        // Otherwise the system directory would still be trusted next to the given file.
-        curl_easy_setopt(h, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
-    }
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxBodyBytes));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, curlError);
-
-    const CURLcode rc = curl_easy_perform(h);
-    if (rc != CURLE_OK) {
-        if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
-            return fail(error,
-                        QStringLiteral("response body larger than %1 bytes").arg(kMaxBodyBytes));
-        return fail(error, QString::fromUtf8(curlError[0] ? curlError : curl_easy_strerror(rc)));
-    }
+    Outcome outcome;
+    std::unique_ptr<QThread> worker(QThread::create([&] { outcome = fetch(target); }));
+    worker->start();
+    worker->wait();
+    if (!outcome.ok)
+        return fail(error, outcome.error);
     if (body)
-        *body = std::move(sink.data);
+        *body = std::move(outcome.body);
     return true;
 }
 

@@ -126,6 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"BodyOverLimit", Target::Good, "/big/robots.txt", true, "larger than"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(HttpTest, OnlyWebAddressesAreFetched) {
+    for (const char* url :
+         {"file:///etc/hostname", "data:text/plain,User-agent: *", "robots.txt"}) {
+        QByteArray body = "stale";
+        QString error;
+        EXPECT_FALSE(platform::httpGet(QString::fromLatin1(url), &body, &error)) << url;
+        EXPECT_TRUE(body.isEmpty());
+        EXPECT_TRUE(error.contains(QLatin1String("unsupported"))) << error.toStdString();
+    }
+}
+
 TEST_F(HttpTest, ErrorIsOptional) {
     QByteArray body;
     EXPECT_FALSE(platform::httpGet(m_badBase + "/robots.txt", &body));
