@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QThread>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -32,6 +33,8 @@ const char* const versionEntryNames[] = {
 };
 
 struct Runtime {
+    // The internet check reads settings on a thread of its own.
+    std::mutex configMutex;
     std::optional<IniFile> config;
     LogChannel log{{QStringLiteral("ALL"), QStringLiteral("DEBUG"), QStringLiteral("INFO"),
                     QStringLiteral("WARN"), QStringLiteral("ERROR"), QStringLiteral("FATAL"),
@@ -120,7 +123,10 @@ QString KOAConfigFilename() {
     }
 }
 
-void KOAConfigInit() {
+namespace {
+
+// With the configuration mutex held.
+void initConfig() {
     try {
         runtime().config.emplace(KOAConfigFilename());
     } catch (const std::exception& e) {
@@ -128,10 +134,18 @@ void KOAConfigInit() {
     }
 }
 
+} // namespace
+
+void KOAConfigInit() {
+    const std::lock_guard lock(runtime().configMutex);
+    initConfig();
+}
+
 QString KOAGetConfigValue(const QString& section, const QString& key, const QString& defaultValue) {
+    const std::lock_guard lock(runtime().configMutex);
     try {
         if (!runtime().config)
-            KOAConfigInit();
+            initConfig();
         if (!runtime().config)
             return {};
         return runtime().config->readString(section, key, defaultValue);
@@ -142,9 +156,10 @@ QString KOAGetConfigValue(const QString& section, const QString& key, const QStr
 }
 
 void KOASetConfigValue(const QString& section, const QString& key, const QString& value) {
+    const std::lock_guard lock(runtime().configMutex);
     try {
         if (!runtime().config)
-            KOAConfigInit();
+            initConfig();
         // Without a file path (no configuration folder) writes are discarded.
         if (!runtime().config || runtime().config->path().isEmpty())
             return;
@@ -182,6 +197,10 @@ void KOALogInit(int level) {
 }
 
 void KOALog(int level, std::initializer_list<LogValue> values) {
+    runtime().log.write(level, values);
+}
+
+void KOALog(int level, const QStringList& values) {
     runtime().log.write(level, values);
 }
 

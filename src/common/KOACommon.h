@@ -56,6 +56,7 @@ void KOASetConfigValue(const QString& section, const QString& key, const QString
 QString KOALogFilename();
 void KOALogInit(int level);
 void KOALog(int level, std::initializer_list<LogValue> values);
+void KOALog(int level, const QStringList& values);
 void KOALogException(int level, const QString& place, const std::exception& e);
 
 // Single instance.

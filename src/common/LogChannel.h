@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 
 // One value of a log entry: a text as it is, or a whole number in decimal.
 class LogValue {
@@ -20,7 +21,8 @@ private:
 };
 
 // An append-only log file in the system's code page: "yyyy/MM/dd HH:mm:ss [LEVEL] " followed by
-// " value" per value, CR LF, flushed per entry. Nothing it does ever raises or reports.
+// " value" per value, CR LF, flushed per entry. Nothing it does ever raises or reports. Entries
+// from several threads never mix.
 class LogChannel {
 public:
     explicit LogChannel(QStringList levelNames) : m_levelNames(std::move(levelNames)) {}
@@ -29,6 +31,7 @@ public:
     bool open(const QString& path, int threshold);
     // Back to the state before open(): closed, threshold 0.
     void close() {
+        const std::lock_guard lock(m_mutex);
         m_file.reset();
         m_threshold = 0;
     }
@@ -41,7 +44,10 @@ public:
     void write(int level, const QStringList& values);
 
 private:
+    bool writeLocked(const QString& line);
+
     QStringList m_levelNames;
+    std::mutex m_mutex;
     int m_threshold = 0;
     std::unique_ptr<QFile> m_file;
 };
