@@ -12,6 +12,7 @@
 #include "UiServices.h"
 #include "VersionUpCom.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QThread>
 
@@ -33,21 +34,36 @@ CommandResult runFolderCommand(const QString& svnPath, const QStringList& subcom
     return result;
 }
 
+void note(QList<TLogEntry>& log, int level, std::initializer_list<LogValue> values) {
+    QStringList texts;
+    for (const LogValue& value : values)
+        texts << value.text();
+    log.append({level, texts});
+}
+
 // The client's own words name the cause of a failure (server down, refused account, ...); a
 // client that never started has none.
-void logCause(const QString& svnPath, const CommandResult& result) {
+void noteCause(QList<TLogEntry>& log, const QString& svnPath, const CommandResult& result) {
     if (result.code == -1 && result.errorOutput.isEmpty())
-        KOALog(llError,
-               {result.code, QStringLiteral("プロセスの起動に失敗しました。(%1)").arg(svnPath)});
+        note(log, llError,
+             {result.code, QStringLiteral("プロセスの起動に失敗しました。(%1)").arg(svnPath)});
     else if (result.code != 0 && !result.errorOutput.isEmpty())
-        KOALog(llError, {result.code, QString(result.errorOutput).replace(u'\n', u' ')});
+        note(log, llError, {result.code, QString(result.errorOutput).replace(u'\n', u' ')});
 }
+
+struct JoinThread {
+    void operator()(QThread* thread) const {
+        thread->wait();
+        delete thread;
+    }
+};
 
 } // namespace
 
-int UpdateWorkingCopy(const QString& svnPath, const QString& rootUrl, const QString& folder) {
+TFolderUpdate UpdateWorkingCopy(const QString& svnPath, const QString& rootUrl,
+                                const QString& folder) {
     const QString nativeFolder = platform::mapPath(folder);
-    int lastFailure = 0;
+    TFolderUpdate update;
     // A folder without its administrative area (a checkout killed before it was written) is no
     // working copy: clean-up, revert and update would fail on every run, so it is checked out
     // again, taking over what lies there already.
@@ -68,14 +84,14 @@ int UpdateWorkingCopy(const QString& svnPath, const QString& rootUrl, const QStr
             {"update", {QStringLiteral("update")}, ""},
         };
         for (const auto& command : commands) {
-            uiServices().processEvents();
             const CommandResult result =
                 runFolderCommand(svnPath, command.subcommand, {QStringLiteral("-q"), nativeFolder});
-            KOALog(llInfo, {result.code, svnPath + u' ' + QString::fromLatin1(command.stem), folder,
-                            QString::fromLatin1(command.suffix)});
-            logCause(svnPath, result);
+            note(update.log, llInfo,
+                 {result.code, svnPath + u' ' + QString::fromLatin1(command.stem), folder,
+                  QString::fromLatin1(command.suffix)});
+            noteCause(update.log, svnPath, result);
             if (result.code != 0)
-                lastFailure = result.code;
+                update.code = result.code;
         }
     } else {
         const QString url = rootUrl + QFileInfo(nativeFolder).fileName();
@@ -83,20 +99,20 @@ int UpdateWorkingCopy(const QString& svnPath, const QString& rootUrl, const QStr
         if (orphan)
             operands.prepend(QStringLiteral("--force"));
         const CommandResult result = runFolderCommand(svnPath, {QStringLiteral("co")}, operands);
-        KOALog(llInfo, {result.code, "co", folder});
-        logCause(svnPath, result);
-        lastFailure = result.code;
+        note(update.log, llInfo, {result.code, "co", folder});
+        noteCause(update.log, svnPath, result);
+        update.code = result.code;
         if (orphan && result.code == 0) {
             // What lay there already may be half written: the repository's files win.
             const CommandResult revert =
                 runFolderCommand(svnPath, {QStringLiteral("revert"), QStringLiteral("-R")},
                                  {QStringLiteral("-q"), nativeFolder});
-            KOALog(llInfo, {revert.code, svnPath + QStringLiteral(" revert -R"), folder});
-            logCause(svnPath, revert);
-            lastFailure = revert.code;
+            note(update.log, llInfo, {revert.code, svnPath + QStringLiteral(" revert -R"), folder});
+            noteCause(update.log, svnPath, revert);
+            update.code = revert.code;
         }
     }
-    return lastFailure;
+    return update;
 }
 
 bool ExecKaiinUpload() {
@@ -132,7 +148,6 @@ TUpdateRun ExecUpdate(const QStringList& arguments) {
         else if (arguments[i] == u"/n")
             run.restartLauncher = false;
     }
-    uiServices().processEvents();
 
     const QString home = KOAGetHomeDirectory();
     const QString svnPath =
@@ -142,15 +157,26 @@ TUpdateRun ExecUpdate(const QStringList& arguments) {
         QThread::msleep(500);
         folders << QStringLiteral("VQR_JH_M");
     }
-    for (const QString& name : folders) {
-        uiServices().processEvents();
-        const int code = UpdateWorkingCopy(svnPath, rootUrl, KOAPathJoin(home, name));
-        if (code != 0)
-            run.resultCode = code;
+    // The folders are separate working copies, so their commands run side by side. Each folder's
+    // entries go to the log together, in the folders' order, and the last failing command in that
+    // order gives the result, as if they had run one after the other.
+    std::vector<TFolderUpdate> updates(size_t(folders.size()));
+    {
+        std::vector<std::unique_ptr<QThread, JoinThread>> threads;
+        for (size_t i = 0; i < updates.size(); ++i) {
+            const QString folder = KOAPathJoin(home, folders[qsizetype(i)]);
+            threads.emplace_back(QThread::create([&updates, i, svnPath, rootUrl, folder] {
+                updates[i] = UpdateWorkingCopy(svnPath, rootUrl, folder);
+            }));
+            threads.back()->start();
+        }
     }
-
-    if (run.resultCode == 0 && !run.forcedRun && !ExecKaiinUpload())
-        run.resultCode = 101;
+    for (const TFolderUpdate& update : updates) {
+        for (const TLogEntry& entry : update.log)
+            KOALog(entry.level, entry.values);
+        if (update.code != 0)
+            run.resultCode = update.code;
+    }
     return run;
 }
 
@@ -180,6 +206,14 @@ int KOAUpdateProgram(const QStringList& arguments) {
         return 0;
     }
 
+    // The internet check and the working copies wait on the network and on svn; they go on while
+    // the window and the modules are set up, and the window repaints in 100-ms slices until they
+    // are done.
+    TUpdateRun run;
+    const std::unique_ptr<QThread, JoinThread> work(
+        QThread::create([&run, &arguments] { run = ExecUpdate(arguments); }));
+    work->start();
+
     auto form = std::make_unique<TKOAUpdateForm>();
     form->show();
     CreateDBModules();
@@ -187,10 +221,11 @@ int KOAUpdateProgram(const QStringList& arguments) {
     CreateVersionCom();
     VersionCom->InitModuleVerup();
     CreateDMUpload();
-    uiServices().processEvents();
+    while (!work->wait(QDeadlineTimer(100)))
+        uiServices().processEvents();
 
-    const TUpdateRun run = ExecUpdate(arguments);
-
+    if (run.resultCode == 0 && !run.forcedRun && !ExecKaiinUpload())
+        run.resultCode = 101;
     uiServices().processEvents();
     KOALog(llInfo, {QStringLiteral("KOAUpdate終了"), run.resultCode});
     if (run.restartLauncher)

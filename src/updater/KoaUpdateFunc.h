@@ -21,14 +21,25 @@ struct TUpdateRun {
 // another updater runs or the database has not been migrated.
 int KOAUpdateProgram(const QStringList& arguments);
 
-// Runs the updater's work with the program's `arguments` (the first is the program itself). The
-// database modules, the version-up engine and the upload module exist.
+// The updater's work up to the member-data upload, with the program's `arguments` (the first is
+// the program itself): the internet check, the switches and the working copies. It touches no
+// window, so it can run on a thread of its own.
 TUpdateRun ExecUpdate(const QStringList& arguments);
 
+struct TLogEntry {
+    int level;
+    QStringList values;
+};
+
+struct TFolderUpdate {
+    int code = 0;         // 0 when every command succeeded, else the code of the last that failed
+    QList<TLogEntry> log; // the entries for the log, not yet written
+};
+
 // Brings the working copy `folder` up to date, or checks it out from `rootUrl` followed by the
-// folder's name when nothing is there. 0 when every command succeeded, else the code of the last
-// that failed.
-int UpdateWorkingCopy(const QString& svnPath, const QString& rootUrl, const QString& folder);
+// folder's name when nothing is there.
+TFolderUpdate UpdateWorkingCopy(const QString& svnPath, const QString& rootUrl,
+                                const QString& folder);
 
 // The member-data upload of every practitioner; false when it failed.
 bool ExecKaiinUpload();

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -51,12 +52,16 @@ QStringList repositoryFiles(const QString& folder, const QString& revision) {
 }
 
 // The child processes of `pid`.
+// Of every thread: the updater starts the client from a thread of its own.
 QList<pid_t> childrenOf(qint64 pid) {
     QList<pid_t> children;
-    const QByteArray list = readBytes(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
-    for (const QByteArray& child : list.simplified().split(' '))
-        if (const pid_t p = child.toInt())
-            children << p;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray list = readBytes(tasks + u'/' + task + QStringLiteral("/children"));
+        for (const QByteArray& child : list.simplified().split(' '))
+            if (const pid_t p = child.toInt())
+                children << p;
+    }
     return children;
 }
 
@@ -205,9 +210,15 @@ public:
             EXPECT_EQ(readBytes(home(file)), repositoryFile(file, rev)) << file.toStdString();
     }
 
-    // The running updater's svn client, whose command line and environment hold no password.
-    pid_t client(const QProcess& updater) const {
-        const QList<pid_t> children = childrenOf(updater.processId());
+    // The running updater's svn client (the one working on `folder` when given), whose command
+    // line and environment hold no password.
+    pid_t client(const QProcess& updater, const QString& folder = {}) const {
+        QList<pid_t> children = childrenOf(updater.processId());
+        if (!folder.isEmpty())
+            children.removeIf([&](pid_t child) {
+                return !readBytes(QStringLiteral("/proc/%1/cmdline").arg(child))
+                            .contains(folder.toUtf8());
+            });
         if (children.size() != 1)
             return 0;
         for (const char* part : {"cmdline", "environ"}) {
@@ -484,7 +495,7 @@ TEST_F(UpdaterRunTest, RunKilledWhileTheClientDownloadsIsCompletedByTheNextRun) 
         const QString folder = ws.home(QStringLiteral("VQR_JH_M"));
         ASSERT_TRUE(waitFor([&] { return downloading(folder); }, 120000));
         ASSERT_EQ(run->state(), QProcess::Running);
-        const pid_t client = ws.client(*run);
+        const pid_t client = ws.client(*run, folder);
         ASSERT_NE(client, 0);
         QStringList launcher;
         if (c.clientOnly) {
@@ -642,16 +653,19 @@ TEST_F(UpdaterRunTest, LastFailingCommandGivesTheResultAndEveryCommandStillRuns)
         const QString options = QStringLiteral(" --username koamurakai --password-from-stdin "
                                                "--no-auth-cache --non-interactive --config-dir ") +
                                 ws.configDir + QStringLiteral(" -q ");
-        QStringList expected;
+        // The folders' commands run side by side; each folder's keep their order.
+        const QStringList calls =
+            QString::fromUtf8(readBytes(ws.home(QStringLiteral("svn-calls.txt"))))
+                .split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(calls.size(), 6);
         for (const char* folder : {"bin", "data"}) {
             const QString f = ws.home(QString::fromLatin1(folder));
-            expected << QStringLiteral("cleanup") + options + f
-                     << QStringLiteral("revert --depth immediates") + options + f
-                     << QStringLiteral("update") + options + f;
+            EXPECT_EQ(calls.filter(QRegularExpression(QRegularExpression::escape(u' ' + f) + u'$')),
+                      QStringList({QStringLiteral("cleanup") + options + f,
+                                   QStringLiteral("revert --depth immediates") + options + f,
+                                   QStringLiteral("update") + options + f}))
+                << folder;
         }
-        EXPECT_EQ(QString::fromUtf8(readBytes(ws.home(QStringLiteral("svn-calls.txt"))))
-                      .split(u'\n', Qt::SkipEmptyParts),
-                  expected);
         EXPECT_EQ(readBytes(ws.home(QStringLiteral("svn-input.txt"))),
                   QByteArray("qt318m\n").repeated(6));
         EXPECT_EQ(ws.logTexts().last(), QStringLiteral("KOAUpdate終了 %1").arg(c.code));
