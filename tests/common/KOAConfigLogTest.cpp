@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 TEST(HomeFolder, FromTheEnvironmentOrTheProgramFolder) {
     TestWorld world;
@@ -162,6 +164,46 @@ TEST(MainLog, ThresholdAndLineBreaks) {
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral("[NONE]  always")));
     EXPECT_TRUE(lines[3].endsWith(QStringLiteral("[ERROR]  first")));
     EXPECT_EQ(lines[4], QStringLiteral("second"));
+}
+
+TEST(MainLog, EntriesAndSettingsFromSeveralThreadsStayWhole) {
+    TestWorld world;
+    KOALogInit(llInfo);
+    constexpr int kThreads = 4;
+    constexpr int kEntries = 300;
+    std::atomic<int> badReads = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t, &badReads] {
+            const QString name = QStringLiteral("thread%1").arg(t);
+            for (int i = 0; i < kEntries; ++i) {
+                if (t == 0)
+                    KOALog(llInfo, QStringList{name, QString::number(i), QStringLiteral("一覧")});
+                else
+                    KOALog(llInfo, {name, i, QStringLiteral("一覧")});
+                // The other thread writes numbers; a read sees one of them or nothing yet.
+                const QString value = KOAGetConfigValue(QStringLiteral("config"),
+                                                        QStringLiteral("k"), QStringLiteral("-"));
+                bool number = false;
+                value.toInt(&number);
+                if (!number && value != u"-")
+                    ++badReads;
+            }
+        });
+    for (int i = 0; i < 50; ++i)
+        KOASetConfigValue(QStringLiteral("config"), QStringLiteral("k"), QString::number(i));
+    for (std::thread& thread : threads)
+        thread.join();
+
+    EXPECT_EQ(badReads, 0);
+    EXPECT_EQ(KOAGetConfigValue(QStringLiteral("config"), QStringLiteral("k"), QString()),
+              QStringLiteral("49"));
+    const QStringList lines = world.logLines().mid(2);
+    ASSERT_EQ(lines.size(), kThreads * kEntries);
+    const QRegularExpression entry(QStringLiteral(
+        "^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2} \\[INFO\\]  thread\\d \\d+ 一覧$"));
+    for (const QString& line : lines)
+        ASSERT_TRUE(entry.match(line).hasMatch()) << line.toStdString();
 }
 
 TEST(MainLog, ExceptionEntryWithoutStackEndsInABlank) {
