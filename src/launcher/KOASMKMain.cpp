@@ -201,7 +201,8 @@ void TKOAActionToolBar::actionEvent(QActionEvent* event) {
     }
 }
 
-TKOAMainForm::TKOAMainForm(QWidget* parent) : QMainWindow(parent) {
+TKOAMainForm::TKOAMainForm(QWidget* parent, std::future<bool> internet)
+    : QMainWindow(parent), m_internet(std::move(internet)) {
     setObjectName(QStringLiteral("TKOAMainForm"));
     buildActions();
     buildWindow();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QStringList>
+#include <future>
 #include <memory>
 
 class QAction;
@@ -63,11 +64,12 @@ private:
 // that a second launcher can restore and raise it. Creating it finishes the launcher's start-up:
 // database modules, version-up engine, connections, buttons and links, updater copy, version check
 // and news. The program calls EndModuleVerup and releases the engine and the database modules after
-// it.
+// it. `internet`, when given, is an internet check already under way, which the first version check
+// takes in place of its own.
 class TKOAMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TKOAMainForm(QWidget* parent = nullptr);
+    explicit TKOAMainForm(QWidget* parent = nullptr, std::future<bool> internet = {});
     ~TKOAMainForm() override;
 
     void restoreAndRaise();
@@ -218,6 +220,7 @@ private:
     std::unique_ptr<QList<int>> cCSVDispIndexList;
     std::unique_ptr<QStringList> FReadEndNotices;
 
+    std::future<bool> m_internet;
     bool m_splitOpen = false;
     bool m_registered = false;
     QTimer* m_splitAnimation;

@@ -28,7 +28,8 @@ int KOASMKProgram() {
         return 0;
     }
     {
-        TKOAMainForm form;
+        // The internet check waits on the network; it goes on while the window is built.
+        TKOAMainForm form(nullptr, std::async(std::launch::async, KOAIsInternet));
         if (FTDBConnect && !FTDBConnect->FConErr) {
             form.show();
             QApplication::exec();

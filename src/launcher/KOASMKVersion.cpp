@@ -50,7 +50,8 @@ void TKOAMainForm::setTitleState(const QColor& colour, const QString& caption) {
 void TKOAMainForm::KOAVersionCheckActionExecute() {
     KOAVersionUpAction->setEnabled(false);
     const int resultCode = updaterResultCode();
-    if (!KOAIsInternet()) {
+    const bool internet = m_internet.valid() ? m_internet.get() : KOAIsInternet();
+    if (!internet) {
         const QString caption = QStringLiteral("インターネットに接続されておりません。");
         setTitleState(Qt::red, caption);
         KOALog(llWarn, {QStringLiteral("【イベント】メイン画面-%1").arg(caption)});
