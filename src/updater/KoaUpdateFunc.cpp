@@ -158,24 +158,24 @@ TUpdateRun ExecUpdate(const QStringList& arguments) {
         folders << QStringLiteral("VQR_JH_M");
     }
     // The folders are separate working copies, so their commands run side by side. Each folder's
-    // entries go to the log together, in the folders' order, and the last failing command in that
-    // order gives the result, as if they had run one after the other.
+    // entries go to the log together, in the folders' order, as soon as it and the folders before
+    // it are done; the last failing command in that order gives the result, as if they had run
+    // one after the other.
     std::vector<TFolderUpdate> updates(size_t(folders.size()));
-    {
-        std::vector<std::unique_ptr<QThread, JoinThread>> threads;
-        for (size_t i = 0; i < updates.size(); ++i) {
-            const QString folder = KOAPathJoin(home, folders[qsizetype(i)]);
-            threads.emplace_back(QThread::create([&updates, i, svnPath, rootUrl, folder] {
-                updates[i] = UpdateWorkingCopy(svnPath, rootUrl, folder);
-            }));
-            threads.back()->start();
-        }
+    std::vector<std::unique_ptr<QThread, JoinThread>> threads;
+    for (size_t i = 0; i < updates.size(); ++i) {
+        const QString folder = KOAPathJoin(home, folders[qsizetype(i)]);
+        threads.emplace_back(QThread::create([&updates, i, svnPath, rootUrl, folder] {
+            updates[i] = UpdateWorkingCopy(svnPath, rootUrl, folder);
+        }));
+        threads.back()->start();
     }
-    for (const TFolderUpdate& update : updates) {
-        for (const TLogEntry& entry : update.log)
+    for (size_t i = 0; i < updates.size(); ++i) {
+        threads[i]->wait();
+        for (const TLogEntry& entry : updates[i].log)
             KOALog(entry.level, entry.values);
-        if (update.code != 0)
-            run.resultCode = update.code;
+        if (updates[i].code != 0)
+            run.resultCode = updates[i].code;
     }
     return run;
 }
