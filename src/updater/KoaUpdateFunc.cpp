@@ -221,8 +221,9 @@ int KOAUpdateProgram(const QStringList& arguments) {
     CreateVersionCom();
     VersionCom->InitModuleVerup();
     CreateDMUpload();
-    while (!work->wait(QDeadlineTimer(100)))
+    do
         uiServices().processEvents();
+    while (!work->wait(QDeadlineTimer(100)));
 
     if (run.resultCode == 0 && !run.forcedRun && !ExecKaiinUpload())
         run.resultCode = 101;
