@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 
 namespace platform {
 
@@ -60,19 +61,22 @@ Outcome fetch(const QUrl& url) {
 
     QNetworkAccessManager manager;
     QEventLoop loop;
-    QNetworkReply* reply = manager.get(request);
+    const std::unique_ptr<QNetworkReply> reply(manager.get(request));
     bool tooLarge = false;
     bool timedOut = false;
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        // Chunked replies carry no length up front, so the limit is enforced on what arrives.
+    // Chunked replies carry no length up front, so the limit is enforced on what arrives.
+    auto take = [&] {
+        if (tooLarge)
+            return;
         if (outcome.body.size() + reply->bytesAvailable() > kMaxBodyBytes) {
             tooLarge = true;
             reply->abort();
             return;
         }
         outcome.body += reply->readAll();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    };
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
@@ -82,13 +86,8 @@ Outcome fetch(const QUrl& url) {
     deadline.start(kTransferTimeoutMs);
     if (!reply->isFinished())
         loop.exec();
+    take();
 
-    if (!tooLarge && reply->bytesAvailable() > 0) {
-        if (outcome.body.size() + reply->bytesAvailable() > kMaxBodyBytes)
-            tooLarge = true;
-        else
-            outcome.body += reply->readAll();
-    }
     // A reply with a status is a document, whatever the status says.
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() &&
                           (reply->error() == QNetworkReply::NoError ||
@@ -103,7 +102,6 @@ Outcome fetch(const QUrl& url) {
         outcome.ok = true;
     if (!outcome.ok)
         outcome.body.clear();
-    delete reply;
     return outcome;
 }
 
