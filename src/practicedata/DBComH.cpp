@@ -6,7 +6,6 @@
 #include "PracticeSql.h"
 
 using namespace practice_sql;
-using twins::SelectFrom;
 
 namespace {
 
@@ -66,7 +65,7 @@ void TFTDBComH::SelJyuRireInHVisit(TDBQuery& qry, const QString& sjymS, const QS
 }
 
 int TFTDBComH::GetLastHTuSirial() {
-    return twins::GetLastSirial(ComHQry, H_TUUIN, QStringLiteral("TU_SIRIAL"));
+    return GetLastSirial(ComHQry, H_TUUIN, QStringLiteral("TU_SIRIAL"));
 }
 
 void TFTDBComH::SelHTuSjym(TDBQuery& qry, const QString& tuKnoym) {
@@ -124,7 +123,7 @@ void TFTDBComH::SelHTuRangeDoiChk(TDBQuery& qry, const QString& sjymS, const QSt
 }
 
 int TFTDBComH::GetLastHSyoubyouSirial() {
-    return twins::GetLastSirial(ComHQry, H_SYOUBYOU, QStringLiteral("SY_SIRIAL"));
+    return GetLastSirial(ComHQry, H_SYOUBYOU, QStringLiteral("SY_SIRIAL"));
 }
 
 void TFTDBComH::SelHSyoubyouSirial(TDBQuery& qry, int sySirial) {
@@ -150,8 +149,7 @@ void TFTDBComH::SelHSyoubyouRangeHinkai(TDBQuery& qry, const QDateTime& startD) 
     PrepareQuery(
         qry,
         QStringLiteral("SELECT * FROM H_SYOUBYOU AS SY ") +
-            QStringLiteral("  LEFT JOIN JYUSIN AS JU ") + QStringLiteral("    ON  ") +
-            FTDBCom->CreateJoinJyuNew(QStringLiteral("SY.SY_KARUTE"), QStringLiteral("JU")) +
+            leftJoinCurrentJyu(QStringLiteral("SY.SY_KARUTE")) +
             where({QStringLiteral("((SY.SY_SYYMD < :START_D) OR (SY.SY_ACTSYYMD < "
                                   ":START_D))"),
                    QStringLiteral("((SY.SY_SEYMD IS NULL) OR (SY.SY_SEYMD >= :START_D))")}) +
@@ -170,7 +168,7 @@ void TFTDBComH::SelHSyoubyouKarActSyymd(TDBQuery& qry, const QString& sKarute,
 }
 
 int TFTDBComH::GetLastHNiSirial() {
-    return twins::GetLastSirial(ComHQry, H_NIKKEI, QStringLiteral("NI_SIRIAL"));
+    return GetLastSirial(ComHQry, H_NIKKEI, QStringLiteral("NI_SIRIAL"));
 }
 
 void TFTDBComH::SelHNiSjymStartEnd(TDBQuery& qry, const QString& niKarute, const QDateTime& niYmds,
@@ -225,7 +223,7 @@ void TFTDBComH::SelHFusyoYMKarYMD(TDBQuery& qry, const QString& fymKarute,
 }
 
 int TFTDBComH::GetLastHOryouSirial() {
-    return twins::GetLastSirial(ComHQry, QStringLiteral("H_ORYOU"), QStringLiteral("OR_SIRIAL"));
+    return GetLastSirial(ComHQry, QStringLiteral("H_ORYOU"), QStringLiteral("OR_SIRIAL"));
 }
 
 void TFTDBComH::SelHOryou(TDBQuery& qry, const QString& orKnoym) {
@@ -234,7 +232,7 @@ void TFTDBComH::SelHOryou(TDBQuery& qry, const QString& orKnoym) {
 }
 
 int TFTDBComH::GetLastHTekiSirial() {
-    return twins::GetLastSirial(ComHQry, H_TEKIYO, QStringLiteral("TE_SIRIAL"));
+    return GetLastSirial(ComHQry, H_TEKIYO, QStringLiteral("TE_SIRIAL"));
 }
 
 void TFTDBComH::SelHTekiYmFdren(TDBQuery& qry, const QString& teYmfdren) {
@@ -301,8 +299,7 @@ void TFTDBComH::SelHReceTotal(TDBQuery& qry, const QString& tableName, const QSt
 // ---- Acupuncture only ----
 
 int TFTDBComH::GetLastKeizokuRiyuMstSirial() {
-    return twins::GetLastSirial(ComHQry, QStringLiteral("KeizokuRiyuMst"),
-                                QStringLiteral("KR_SIRIAL"));
+    return GetLastSirial(ComHQry, QStringLiteral("KeizokuRiyuMst"), QStringLiteral("KR_SIRIAL"));
 }
 
 void TFTDBComH::SelKeizokuRiyuSjym(TDBQuery& qry, const QString& kzSjym) {
@@ -434,13 +431,11 @@ void TFTDBComH::SelHOryoUchiDetailSjymKarute(TDBQuery& qry, const QString& odSjy
 }
 
 void TFTDBComH::DelHOryoUchiSjymKarute(const QString& odSjym, const QString& odKarute) {
-    PrepareQuery(ComHQry,
-                 QStringLiteral("DELETE FROM H_ORYO_UCHI_DETAIL ") +
-                     where({QStringLiteral("(OD_SJYM = :OD_SJYM)"),
-                            QStringLiteral("(OD_KARUTE = :OD_KARUTE)")}),
-                 {{QStringLiteral("OD_SJYM"), odSjym}, {QStringLiteral("OD_KARUTE"), odKarute}});
-    CloseOnExit guard{ComHQry};
-    ComHQry.execSql();
+    execStatement(ComHQry,
+                  QStringLiteral("DELETE FROM H_ORYO_UCHI_DETAIL ") +
+                      where({QStringLiteral("(OD_SJYM = :OD_SJYM)"),
+                             QStringLiteral("(OD_KARUTE = :OD_KARUTE)")}),
+                  {{QStringLiteral("OD_SJYM"), odSjym}, {QStringLiteral("OD_KARUTE"), odKarute}});
 }
 
 void TFTDBComH::SelHOryoUchiDefKaruteNo(TDBQuery& qry, const QString& ofKarute, int ofNo) {
@@ -451,8 +446,7 @@ void TFTDBComH::SelHOryoUchiDefKaruteNo(TDBQuery& qry, const QString& ofKarute, 
 }
 
 int TFTDBComH::GetLastHOryoUchiAddrSirial() {
-    return twins::GetLastSirial(ComHQry, QStringLiteral("H_ORYO_UCHI_ADDR"),
-                                QStringLiteral("OA_SIRIAL"));
+    return GetLastSirial(ComHQry, QStringLiteral("H_ORYO_UCHI_ADDR"), QStringLiteral("OA_SIRIAL"));
 }
 
 bool TFTDBComH::IsExistsHOryoUchiAddr(const QString& oaAddr) {

@@ -7,7 +7,6 @@
 #include "OnlineQualification.h"
 #include "SmkException.h"
 
-
 namespace {
 
 using Entry = TResultOfQualificationConfirmation;

@@ -6,7 +6,6 @@
 #include "PracticeSql.h"
 
 using namespace practice_sql;
-using twins::SelectFrom;
 
 namespace {
 
@@ -55,7 +54,7 @@ void TFTDBComJ::SelJyuRireInTuuin(TDBQuery& qry, const QString& argSjym) {
 // ---- Visits ----
 
 int TFTDBComJ::GetLastTuSirial() {
-    return twins::GetLastSirial(ComJQry, TUUIN, QStringLiteral("TU_SIRIAL"));
+    return GetLastSirial(ComJQry, TUUIN, QStringLiteral("TU_SIRIAL"));
 }
 
 void TFTDBComJ::SelTuSjym(TDBQuery& qry, const QString& tuKnoym) {
@@ -81,9 +80,7 @@ void TFTDBComJ::SelTuJyuSjymOnly(TDBQuery& qry, const QString& sjym) {
     PrepareQuery(qry,
                  QStringLiteral("SELECT @num:=@num+1 as TU_TUCNT, TUUIN.* ,JU.* FROM TUUIN ") +
                      QStringLiteral("  CROSS JOIN (SELECT @num:=0) AS TU_NUM ") +
-                     QStringLiteral("  LEFT JOIN JYUSIN AS JU ") + QStringLiteral("    ON  ") +
-                     FTDBCom->CreateJoinJyuNew(QStringLiteral("SUBSTRING(TU_KNOYM,1,5)"),
-                                               QStringLiteral("JU")) +
+                     leftJoinCurrentJyu(QStringLiteral("SUBSTRING(TU_KNOYM,1,5)")) +
                      QStringLiteral("  WHERE SUBSTRING(TU_KNOYM,6,4) = :SJYM ") +
                      QStringLiteral("    AND TU_TDT <> :TU_TDT ") +
                      QStringLiteral("  ORDER BY TU_KNOYM, TU_REC_NO "),
@@ -110,7 +107,7 @@ void TFTDBComJ::SelTuRangeExistsNiFromTo(TDBQuery& qry, const QDateTime& dateS,
 // ---- Injuries ----
 
 int TFTDBComJ::GetLastSyoubyouSirial() {
-    return twins::GetLastSirial(ComJQry, SYOUBYOU, QStringLiteral("SY_SIRIAL"));
+    return GetLastSirial(ComJQry, SYOUBYOU, QStringLiteral("SY_SIRIAL"));
 }
 
 void TFTDBComJ::SelSyoubyouSirial(TDBQuery& qry, int sySirial) {
@@ -171,7 +168,7 @@ void TFTDBComJ::SelSyoubyouGetsuji(TDBQuery& qry, const QDateTime& befYmd) {
 // ---- Daily records ----
 
 int TFTDBComJ::GetLastNiSirial() {
-    return twins::GetLastSirial(ComJQry, NIKKEI, QStringLiteral("NI_SIRIAL"));
+    return GetLastSirial(ComJQry, NIKKEI, QStringLiteral("NI_SIRIAL"));
 }
 
 void TFTDBComJ::SelNiSjymDay(TDBQuery& qry, const QString& niKarute, const QDateTime& niYmd) {
@@ -230,7 +227,7 @@ void TFTDBComJ::SelNiLastBeforeYmd(TDBQuery& qry, const QDateTime& befYmd) {
 // ---- Remarks and consultations ----
 
 int TFTDBComJ::GetLastTekiSirial() {
-    return twins::GetLastSirial(ComJQry, TEKIYO, QStringLiteral("TE_SIRIAL"));
+    return GetLastSirial(ComJQry, TEKIYO, QStringLiteral("TE_SIRIAL"));
 }
 
 void TFTDBComJ::SelTekiYmFdren(TDBQuery& qry, const QString& teYmfdren) {
@@ -285,7 +282,7 @@ bool TFTDBComJ::SelSyokenSoudanSetKarteSjym(TDBQuery& qry, const QString& skKaru
 // ---- Receipts issued ----
 
 int TFTDBComJ::GetLastRyosyuSirial() {
-    return twins::GetLastSirial(ComJQry, QStringLiteral("RYOSYU"), QStringLiteral("RS_SIRIAL"));
+    return GetLastSirial(ComJQry, QStringLiteral("RYOSYU"), QStringLiteral("RS_SIRIAL"));
 }
 
 void TFTDBComJ::SelRyosyuHkymd(TDBQuery& qry, const QDateTime& rsHkymd) {
@@ -452,12 +449,10 @@ void TFTDBComJ::SelCyokiExeymKaruteFscd(TDBQuery& qry, const QString& ckExeym,
 }
 
 void TFTDBComJ::DelCyokiExeym(const QString& ckExeym) {
-    PrepareQuery(ComJQry,
-                 QStringLiteral("DELETE FROM cyoki_data ") +
-                     where({QStringLiteral("(CK_EXEYM = :CK_EXEYM)")}),
-                 {{QStringLiteral("CK_EXEYM"), ckExeym}});
-    CloseOnExit guard{ComJQry};
-    ComJQry.execSql();
+    execStatement(ComJQry,
+                  QStringLiteral("DELETE FROM cyoki_data ") +
+                      where({QStringLiteral("(CK_EXEYM = :CK_EXEYM)")}),
+                  {{QStringLiteral("CK_EXEYM"), ckExeym}});
 }
 
 void TFTDBComJ::SyokanRecePriSjym(TDBQuery& qry, const QString& reSjym) {

@@ -1,11 +1,9 @@
 #include "DBComJPLUS.h"
 
-#include "DBComTwins.h"
 #include "DBConnect.h"
 #include "PracticeSql.h"
 
 using namespace practice_sql;
-using twins::SelectFrom;
 
 TFTDBComJPLUS::TFTDBComJPLUS() : ComJPLUSQry(FTDBConnect ? &FTDBConnect->FMainCon : nullptr) {}
 
@@ -15,7 +13,7 @@ void TFTDBComJPLUS::SelRousaiKnoym(TDBQuery& qry, const QString& roKnoym) {
 }
 
 int TFTDBComJPLUS::GetLastRousaiSirial() {
-    return twins::GetLastSirial(ComJPLUSQry, QStringLiteral("ROUSAI"), QStringLiteral("RO_SIRIAL"));
+    return GetLastSirial(ComJPLUSQry, QStringLiteral("ROUSAI"), QStringLiteral("RO_SIRIAL"));
 }
 
 void TFTDBComJPLUS::SelRousaiDKnoym(TDBQuery& qry, const QString& rdKnoym) {

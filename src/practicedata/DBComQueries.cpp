@@ -493,10 +493,7 @@ void TFTDBCom::SelHihoListIdoSjym(TDBQuery& qry, const QString& sjym) {
 }
 
 int TFTDBCom::GetLastHiSirial() {
-    PrepareQuery(ComQry, QStringLiteral("SELECT MAX(HI_SIRIAL) AS MAX_HI_SIRIAL FROM HIHOKEN "));
-    int last = 0;
-    lookUp([&](TDBQuery& q) { last = q.fields(0).asInteger(); });
-    return last;
+    return GetLastSirial(ComQry, QStringLiteral("HIHOKEN"), QStringLiteral("HI_SIRIAL"));
 }
 
 int TFTDBCom::GetLastHiHihoken() {
@@ -725,10 +722,7 @@ void TFTDBCom::SelJyuListJuHiLongName(TDBQuery& qry) {
 }
 
 int TFTDBCom::GetLastJuSirial() {
-    PrepareQuery(ComQry, QStringLiteral("SELECT MAX(JU_SIRIAL) AS MAX_JU_SIRIAL FROM JYUSIN "));
-    int last = 0;
-    lookUp([&](TDBQuery& q) { last = q.fields(0).asInteger(); });
-    return last;
+    return GetLastSirial(ComQry, QStringLiteral("JYUSIN"), QStringLiteral("JU_SIRIAL"));
 }
 
 int TFTDBCom::GetLastJuKarute() {

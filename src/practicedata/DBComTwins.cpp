@@ -1,7 +1,6 @@
 #include "DBComTwins.h"
 
 #include "ComDateUtilSub.h"
-#include "DBCom.h"
 #include "PracticeSql.h"
 
 using namespace practice_sql;
@@ -13,11 +12,6 @@ const QString TU_CHART = QStringLiteral("SUBSTRING(TU_KNOYM,1,5)");
 const QString WITH_DAYS = QStringLiteral("(TU_TDT <> :TU_TDT)");
 const QString TU_ORDER = QStringLiteral("TU_KNOYM,TU_REC_NO");
 
-QString leftJoinCurrentJyu(const QString& leftKarute) {
-    return QStringLiteral("  LEFT JOIN JYUSIN AS JU ") + QStringLiteral("    ON  ") +
-           FTDBCom->CreateJoinJyuNew(leftKarute, QStringLiteral("JU"));
-}
-
 QString niSums() {
     return QStringLiteral("SUM(NI.NI_GAKU1) AS SUM_NI_GAKU1, SUM(NI.NI_GAKU2) AS SUM_NI_GAKU2, "
                           "SUM(NI.NI_JIPPI) AS SUM_NI_JIPPI, SUM(NI.NI_GAKU3) AS SUM_NI_GAKU3, "
@@ -27,18 +21,6 @@ QString niSums() {
 } // namespace
 
 namespace twins {
-
-void SelectFrom(TDBQuery& qry, const QString& table, const QStringList& conditions,
-                const QString& order, const Params& params) {
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT * FROM %1 ").arg(table) + where(conditions) +
-                     (order.isEmpty() ? QString() : orderBy(order)),
-                 params);
-}
-
-int GetLastSirial(TDBQuery& own, const QString& table, const QString& column) {
-    return lookUpInt(own, QStringLiteral("SELECT MAX(%1) AS MAX_%1 FROM %2 ").arg(column, table));
-}
 
 void SelMtokeiReceHoken(TDBQuery& qry, const QString& tableName, const QString& reExeym) {
     PrepareQuery(qry,
@@ -181,9 +163,7 @@ void SelSyoubyouPeriod(TDBQuery& qry, const QString& syoubyou, bool judo, const 
     else
         sql += orderBy(karte.isEmpty() ? QStringLiteral("SY_KARUTE, SY_REC_NO")
                                        : QStringLiteral("SY_REC_NO"));
-    PrepareQuery(qry, sql,
-                 {{QStringLiteral("START_D"), startD.isValid() ? startD : DATE_ZERO},
-                  {QStringLiteral("END_D"), endD.isValid() ? endD : DATE_ZERO}});
+    PrepareQuery(qry, sql, {{QStringLiteral("START_D"), startD}, {QStringLiteral("END_D"), endD}});
     if (!karte.isEmpty())
         qry.paramByName(QStringLiteral("SY_KARUTE")).setValue(karte);
 }
@@ -203,16 +183,15 @@ void SelNiSjymStartEnd(TDBQuery& qry, const QString& nikkei, const QString& niKa
                                     ":NI_YMDS AND :NI_YMDE) ") +
                      QStringLiteral("  ORDER BY NI_YMD, NI_REC_NO "),
                  {{QStringLiteral("NI_KARUTE"), niKarute},
-                  {QStringLiteral("NI_YMDS"), niYmds.isValid() ? niYmds : DATE_ZERO},
-                  {QStringLiteral("NI_YMDE"), niYmde.isValid() ? niYmde : DATE_ZERO}});
+                  {QStringLiteral("NI_YMDS"), niYmds},
+                  {QStringLiteral("NI_YMDE"), niYmde}});
 }
 
 void SelNiRangeSjymDayStartEnd(TDBQuery& qry, const QString& nikkei, const QDate& niYmds,
                                const QDate& niYmde) {
     SelectFrom(qry, nikkei, {QStringLiteral("(NI_YMD BETWEEN :NI_YMDS AND :NI_YMDE)")},
                QStringLiteral("NI_REC_NO"),
-               {{QStringLiteral("NI_YMDS"), niYmds.isValid() ? niYmds : DATE_ZERO},
-                {QStringLiteral("NI_YMDE"), niYmde.isValid() ? niYmde : DATE_ZERO}});
+               {{QStringLiteral("NI_YMDS"), niYmds}, {QStringLiteral("NI_YMDE"), niYmde}});
 }
 
 void SelNiJyuRangeSjymDay(TDBQuery& qry, const QString& nikkei, const QDateTime& niYmd) {
@@ -309,12 +288,10 @@ void SelReceExeymFdren(TDBQuery& qry, const QString& tableName, const QString& r
 }
 
 void DelReceExeym(TDBQuery& own, const QString& tableName, const QString& reExeym) {
-    PrepareQuery(own,
-                 QStringLiteral("DELETE FROM %1 ").arg(ReceTableName(tableName)) +
-                     where({QStringLiteral("(RE_EXEYM = :RE_EXEYM)")}),
-                 {{QStringLiteral("RE_EXEYM"), reExeym}});
-    CloseOnExit guard{own};
-    own.execSql();
+    execStatement(own,
+                  QStringLiteral("DELETE FROM %1 ").arg(ReceTableName(tableName)) +
+                      where({QStringLiteral("(RE_EXEYM = :RE_EXEYM)")}),
+                  {{QStringLiteral("RE_EXEYM"), reExeym}});
 }
 
 void SelReceTotal(TDBQuery& qry, const QString& tableName, const QString& reExeym,

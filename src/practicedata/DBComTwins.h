@@ -9,12 +9,6 @@
 // module names (TUUIN or H_TUUIN, ...). Named after the judo-therapy member.
 namespace twins {
 
-// SELECT * FROM `table` with the conditions, ordered; values bound by name.
-void SelectFrom(TDBQuery& qry, const QString& table, const QStringList& conditions,
-                const QString& order, const QList<QPair<QString, QVariant>>& params = {});
-// The maximum of an integer column (the serials); 0 for an empty table.
-int GetLastSirial(TDBQuery& own, const QString& table, const QString& column);
-
 void SelMtokeiReceHoken(TDBQuery& qry, const QString& tableName, const QString& reExeym);
 void SelJyuInNikkei(TDBQuery& qry, const QString& nikkei, bool currentOnly, const QDateTime& dateS,
                     const QDateTime& dateE);

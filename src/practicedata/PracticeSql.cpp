@@ -2,6 +2,7 @@
 
 #include "ComDateUtil.h"
 #include "ComDateUtilSub.h"
+#include "DBCom.h"
 #include "DBConnection.h"
 #include "DBFuncCommon.h"
 #include "SmkException.h"
@@ -28,6 +29,29 @@ QPair<QDate, QDate> monthRange(const QString& sjym) {
     const QDate start = WarekiYMToDate(sjym);
     const QDate end = GetEndOfMonth(start);
     return {start.isValid() ? start : DATE_ZERO, end.isValid() ? end : DATE_ZERO};
+}
+
+void SelectFrom(TDBQuery& qry, const QString& table, const QStringList& conditions,
+                const QString& order, const Params& params) {
+    PrepareQuery(qry,
+                 QStringLiteral("SELECT * FROM %1 ").arg(table) + where(conditions) +
+                     (order.isEmpty() ? QString() : orderBy(order)),
+                 params);
+}
+
+int GetLastSirial(TDBQuery& own, const QString& table, const QString& column) {
+    return lookUpInt(own, QStringLiteral("SELECT MAX(%1) AS MAX_%1 FROM %2 ").arg(column, table));
+}
+
+QString leftJoinCurrentJyu(const QString& leftKarute) {
+    return QStringLiteral("  LEFT JOIN JYUSIN AS JU ") + QStringLiteral("    ON  ") +
+           FTDBCom->CreateJoinJyuNew(leftKarute, QStringLiteral("JU"));
+}
+
+void execStatement(TDBQuery& own, const QString& sql, const Params& params) {
+    PrepareQuery(own, sql, params);
+    CloseOnExit guard{own};
+    own.execSql();
 }
 
 void lookUpFirst(TDBQuery& qry, const std::function<void(TDBQuery&)>& read) {
