@@ -21,9 +21,8 @@ constexpr int kTransferTimeoutMs = 60 * 1000;
 constexpr qsizetype kMaxBodyBytes = 16 * 1024 * 1024;
 
 struct Outcome {
-    bool ok = false;
     QByteArray body;
-    QString error;
+    QString error; // empty on success
 };
 
 // The trusted CA set: the file SMK_CA_FILE names, alone, or the system's.
@@ -62,14 +61,12 @@ Outcome fetch(const QUrl& url) {
     QNetworkAccessManager manager;
     QEventLoop loop;
     const std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    bool tooLarge = false;
-    bool timedOut = false;
     // Chunked replies carry no length up front, so the limit is enforced on what arrives.
     auto take = [&] {
-        if (tooLarge)
+        if (!outcome.error.isEmpty())
             return;
         if (outcome.body.size() + reply->bytesAvailable() > kMaxBodyBytes) {
-            tooLarge = true;
+            outcome.error = QStringLiteral("response body larger than %1 bytes").arg(kMaxBodyBytes);
             reply->abort();
             return;
         }
@@ -80,7 +77,7 @@ Outcome fetch(const QUrl& url) {
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
+        outcome.error = QStringLiteral("timed out after %1 seconds").arg(kTransferTimeoutMs / 1000);
         reply->abort();
     });
     deadline.start(kTransferTimeoutMs);
@@ -92,16 +89,9 @@ Outcome fetch(const QUrl& url) {
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() &&
                           (reply->error() == QNetworkReply::NoError ||
                            reply->error() >= QNetworkReply::ContentAccessDenied);
-    if (tooLarge)
-        outcome.error = QStringLiteral("response body larger than %1 bytes").arg(kMaxBodyBytes);
-    else if (timedOut)
-        outcome.error = QStringLiteral("timed out after %1 seconds").arg(kTransferTimeoutMs / 1000);
-    else if (!answered)
-        outcome.error = reply->errorString();
-    else
-        outcome.ok = true;
-    if (!outcome.ok)
-        outcome.body.clear();
+    if (outcome.error.isEmpty() && !answered)
+        outcome.error =
+            reply->errorString().isEmpty() ? QStringLiteral("network error") : reply->errorString();
     return outcome;
 }
 
@@ -131,7 +121,7 @@ bool httpGet(const QString& url, QByteArray* body, QString* error) {
     std::unique_ptr<QThread> worker(QThread::create([&] { outcome = fetch(target); }));
     worker->start();
     worker->wait();
-    if (!outcome.ok)
+    if (!outcome.error.isEmpty())
         return fail(error, outcome.error);
     if (body)
         *body = std::move(outcome.body);
