@@ -3,10 +3,12 @@
 #include "AppInfo.h"
 #include "DrivePath.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
@@ -262,6 +264,10 @@ int runProcess(const ProcessRequest& request) {
         }).detach();
         return 0;
     }
+    // Only the application's thread has events to serve; a waiting worker thread just waits.
+    const QCoreApplication* application = QCoreApplication::instance();
+    const bool pump =
+        request.pumpEvents && (!application || application->thread() == QThread::currentThread());
     // A slice ends early when the child ends, so a short command does not cost a whole slice.
     const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
     int result = -1;
@@ -277,7 +283,7 @@ int runProcess(const ProcessRequest& request) {
         pollfd ended{pidfd, POLLIN, 0};
         if (pidfd < 0 || poll(&ended, 1, 100) < 0)
             sleepMs(100);
-        if (request.pumpEvents)
+        if (pump)
             request.pumpEvents();
     }
     if (pidfd >= 0)

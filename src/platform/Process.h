@@ -53,7 +53,8 @@ struct ProcessRequest {
     QByteArray standardInputData;
     QString standardOutputFile; // written anew; empty: inherited
     QString standardErrorFile;  // appended to; empty: inherited
-    // Called between 100-ms waiting slices so the caller's windows keep repainting.
+    // Called between 100-ms waiting slices so the caller's windows keep repainting; only on the
+    // application's thread.
     std::function<void()> pumpEvents;
 };
 

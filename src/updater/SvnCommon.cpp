@@ -7,11 +7,9 @@
 #include "Process.h"
 #include "UiServices.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace {
 
@@ -68,10 +66,7 @@ int runClient(const TSvnPrm& prm, const QStringList& arguments, const QByteArray
         request.standardInputData = input;
         request.standardOutputFile = outputFile;
         request.standardErrorFile = errorFile;
-        // Only the window's thread has events to serve.
-        const QCoreApplication* application = QCoreApplication::instance();
-        if (!application || application->thread() == QThread::currentThread())
-            request.pumpEvents = [] { uiServices().processEvents(); };
+        request.pumpEvents = [] { uiServices().processEvents(); };
         return platform::runProcess(request);
     } catch (const std::exception& e) {
         KOALogException(llError, QStringLiteral("except@SvnExecute"), e);
