@@ -38,8 +38,5 @@ void LogChannel::write(int level, const QStringList& values) {
 }
 
 void LogChannel::write(int level, std::initializer_list<LogValue> values) {
-    QStringList texts;
-    for (const LogValue& v : values)
-        texts << v.text();
-    write(level, texts);
+    write(level, LogValue::texts(values));
 }

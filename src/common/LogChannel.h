@@ -15,6 +15,12 @@ public:
     LogValue(int number) : m_text(QString::number(number)) {}
     LogValue(qint64 number) : m_text(QString::number(number)) {}
     const QString& text() const { return m_text; }
+    static QStringList texts(std::initializer_list<LogValue> values) {
+        QStringList result;
+        for (const LogValue& value : values)
+            result << value.text();
+        return result;
+    }
 
 private:
     QString m_text;

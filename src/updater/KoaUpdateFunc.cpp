@@ -12,9 +12,9 @@
 #include "UiServices.h"
 #include "VersionUpCom.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QThread>
+#include <future>
 
 namespace {
 
@@ -34,11 +34,18 @@ CommandResult runFolderCommand(const QString& svnPath, const QStringList& subcom
     return result;
 }
 
+struct TLogEntry {
+    int level;
+    QStringList values;
+};
+
+struct TFolderUpdate {
+    int code = 0;         // 0 when every command succeeded, else the code of the last that failed
+    QList<TLogEntry> log; // the entries for the log, not yet written
+};
+
 void note(QList<TLogEntry>& log, int level, std::initializer_list<LogValue> values) {
-    QStringList texts;
-    for (const LogValue& value : values)
-        texts << value.text();
-    log.append({level, texts});
+    log.append({level, LogValue::texts(values)});
 }
 
 // The client's own words name the cause of a failure (server down, refused account, ...); a
@@ -51,15 +58,8 @@ void noteCause(QList<TLogEntry>& log, const QString& svnPath, const CommandResul
         note(log, llError, {result.code, QString(result.errorOutput).replace(u'\n', u' ')});
 }
 
-struct JoinThread {
-    void operator()(QThread* thread) const {
-        thread->wait();
-        delete thread;
-    }
-};
-
-} // namespace
-
+// Brings the working copy `folder` up to date, or checks it out from `rootUrl` followed by the
+// folder's name when nothing is there.
 TFolderUpdate UpdateWorkingCopy(const QString& svnPath, const QString& rootUrl,
                                 const QString& folder) {
     const QString nativeFolder = platform::mapPath(folder);
@@ -115,6 +115,8 @@ TFolderUpdate UpdateWorkingCopy(const QString& svnPath, const QString& rootUrl,
     return update;
 }
 
+} // namespace
+
 bool ExecKaiinUpload() {
     try {
         SvnSetCallerMode(false);
@@ -161,21 +163,16 @@ TUpdateRun ExecUpdate(const QStringList& arguments) {
     // entries go to the log together, in the folders' order, as soon as it and the folders before
     // it are done; the last failing command in that order gives the result, as if they had run
     // one after the other.
-    std::vector<TFolderUpdate> updates(size_t(folders.size()));
-    std::vector<std::unique_ptr<QThread, JoinThread>> threads;
-    for (size_t i = 0; i < updates.size(); ++i) {
-        const QString folder = KOAPathJoin(home, folders[qsizetype(i)]);
-        threads.emplace_back(QThread::create([&updates, i, svnPath, rootUrl, folder] {
-            updates[i] = UpdateWorkingCopy(svnPath, rootUrl, folder);
-        }));
-        threads.back()->start();
-    }
-    for (size_t i = 0; i < updates.size(); ++i) {
-        threads[i]->wait();
-        for (const TLogEntry& entry : updates[i].log)
+    std::vector<std::future<TFolderUpdate>> updates;
+    for (const QString& name : folders)
+        updates.push_back(std::async(std::launch::async, UpdateWorkingCopy, svnPath, rootUrl,
+                                     KOAPathJoin(home, name)));
+    for (std::future<TFolderUpdate>& update : updates) {
+        const TFolderUpdate done = update.get();
+        for (const TLogEntry& entry : done.log)
             KOALog(entry.level, entry.values);
-        if (updates[i].code != 0)
-            run.resultCode = updates[i].code;
+        if (done.code != 0)
+            run.resultCode = done.code;
     }
     return run;
 }
@@ -209,10 +206,7 @@ int KOAUpdateProgram(const QStringList& arguments) {
     // The internet check and the working copies wait on the network and on svn; they go on while
     // the window and the modules are set up, and the window repaints in 100-ms slices until they
     // are done.
-    TUpdateRun run;
-    const std::unique_ptr<QThread, JoinThread> work(
-        QThread::create([&run, &arguments] { run = ExecUpdate(arguments); }));
-    work->start();
+    std::future<TUpdateRun> work = std::async(std::launch::async, ExecUpdate, arguments);
 
     auto form = std::make_unique<TKOAUpdateForm>();
     form->show();
@@ -223,7 +217,8 @@ int KOAUpdateProgram(const QStringList& arguments) {
     CreateDMUpload();
     do
         uiServices().processEvents();
-    while (!work->wait(QDeadlineTimer(100)));
+    while (work.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
+    TUpdateRun run = work.get();
 
     if (run.resultCode == 0 && !run.forcedRun && !ExecKaiinUpload())
         run.resultCode = 101;

@@ -26,21 +26,6 @@ int KOAUpdateProgram(const QStringList& arguments);
 // window, so it can run on a thread of its own.
 TUpdateRun ExecUpdate(const QStringList& arguments);
 
-struct TLogEntry {
-    int level;
-    QStringList values;
-};
-
-struct TFolderUpdate {
-    int code = 0;         // 0 when every command succeeded, else the code of the last that failed
-    QList<TLogEntry> log; // the entries for the log, not yet written
-};
-
-// Brings the working copy `folder` up to date, or checks it out from `rootUrl` followed by the
-// folder's name when nothing is there.
-TFolderUpdate UpdateWorkingCopy(const QString& svnPath, const QString& rootUrl,
-                                const QString& folder);
-
 // The member-data upload of every practitioner; false when it failed.
 bool ExecKaiinUpload();
 
