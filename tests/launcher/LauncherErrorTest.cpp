@@ -11,12 +11,6 @@
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000 && !done(); ++i)
-        QTest::qWait(10);
-    return done();
-}
-
 const QString systemError = QStringLiteral("システムエラー発生\r\n\r\nEDatabaseError\r\n");
 
 } // namespace
@@ -31,7 +25,7 @@ TEST(LauncherErrors, ADatabaseErrorInAnEventIsReportedAndTheWindowGoesOn) {
         q.setSql(QStringLiteral("SELECT * FROM no_such_table"));
         q.open();
     });
-    ASSERT_TRUE(waitUntil([&] { return !world.ui->boxes.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !world.ui->boxes.isEmpty(); }, 10000));
     ASSERT_EQ(world.ui->boxes.size(), 1);
     EXPECT_EQ(world.ui->boxes[0].kind, UiServices::Box::Error);
     EXPECT_TRUE(world.ui->boxes[0].text.startsWith(systemError))

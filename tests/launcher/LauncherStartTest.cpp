@@ -38,14 +38,16 @@ TEST(LauncherStart, SecondStartEndsAtOnceAndWritesNothing) {
     world.association(orzKoamura);
     auto first = startLauncher(world);
     // The news are the last thing its window reads while it is being created.
-    ASSERT_TRUE(waitFor(20000, [&] {
-        return !world.logLines().filter(QStringLiteral("お知らせ読み込み(有効)")).isEmpty();
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return !world.logLines().filter(QStringLiteral("お知らせ読み込み(有効)")).isEmpty();
+        },
+        20000));
     const QStringList lines = world.logLines();
     EXPECT_EQ(lines[0], QString(60, u'-'));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("[NONE]  KOASMK 2.0.1.1 ログモード: INFO")));
     // Its window has connected to the practice database.
-    EXPECT_TRUE(waitFor(20000, [] { return jdataConnections() > 0; }));
+    EXPECT_TRUE(waitFor([] { return jdataConnections() > 0; }, 20000));
 
     auto second = startLauncher(world);
     ASSERT_TRUE(second->waitForFinished(20000));

@@ -44,20 +44,6 @@ void showActive(TKOAMainForm& form) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 }
 
-// Lets events run until `done` holds (bounded); whether it does.
-bool waitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000 && !done(); ++i)
-        QTest::qWait(10);
-    return done();
-}
-
-QStringList texts(const QList<FakeUiServices::Shown>& boxes) {
-    QStringList result;
-    for (const auto& box : boxes)
-        result << box.text;
-    return result;
-}
-
 } // namespace
 
 TEST(LauncherWindow, ButtonSetsFollowTheWorkstation) {
@@ -119,7 +105,7 @@ TEST(LauncherWindow, ButtonSetsFollowTheWorkstation) {
     EXPECT_EQ(bare.windowTitle(), QString());
     EXPECT_EQ(bare.KOATitlePanel->caption(), QStringLiteral("ソラメク"));
     EXPECT_EQ(bare.KOAVersionUpButton->text(), QStringLiteral("バージョンアップ"));
-    EXPECT_EQ(texts(world.ui->boxes),
+    EXPECT_EQ(world.ui->texts(),
               QStringList{QStringLiteral(
                   "【起動情報】共通モジュールの初期設定に失敗しました。(メイン施術者なし)")});
     EXPECT_TRUE(world.logEntries().contains(QStringLiteral(
@@ -150,7 +136,7 @@ TEST(LauncherWindow, KeysWorkFromAnywhereButNotForAHiddenButton) {
     // アサギプラス is not installed.
     QTest::keyClick(form.KOAContentRichEdit, Qt::Key_F3);
     EXPECT_EQ(world.opened.size(), 1);
-    EXPECT_EQ(texts(world.ui->boxes), QStringList{QStringLiteral("アサギプラスがありません。")});
+    EXPECT_EQ(world.ui->texts(), QStringList{QStringLiteral("アサギプラスがありません。")});
 
     QTest::keyClick(form.KOAZNewsListView, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
@@ -448,7 +434,7 @@ TEST_F(LauncherNewsPanel, Screenshot) {
     showActive(form);
     form.KOASplitViewOpenActionExecute();
     EXPECT_TRUE(form.isSplitViewOpen());
-    EXPECT_TRUE(waitUntil([&] { return form.KOASplitView->width() == 210; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.KOASplitView->width() == 210; }, 10000));
     EXPECT_EQ(world.logEntries().last(),
               QStringLiteral("[INFO]  【操作】メイン画面-メニューを開く"));
     const QString path = QStringLiteral(SMK_SCREENSHOT_DIR "/launcher-main-window.png");
@@ -456,7 +442,7 @@ TEST_F(LauncherNewsPanel, Screenshot) {
     form.KOAMainMenuImageClick();
     EXPECT_EQ(world.logEntries().last(),
               QStringLiteral("[INFO]  【操作】メイン画面-メニューを閉じる"));
-    EXPECT_TRUE(waitUntil([&] { return form.KOASplitView->width() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.KOASplitView->width() == 0; }, 10000));
 }
 
 TEST(LauncherWindow, HintsGoToTheStatusBarAndTheWheelMovesOnlyTheMenu) {
@@ -483,10 +469,10 @@ TEST(LauncherWindow, HintsGoToTheStatusBarAndTheWheelMovesOnlyTheMenu) {
     EXPECT_EQ(text->value(), 0);
 
     form.KOASplitViewOpenActionExecute();
-    ASSERT_TRUE(waitUntil([&] { return form.KOASplitView->width() == 210; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.KOASplitView->width() == 210; }, 10000));
     form.KOACategoryPanelGroup->setFixedHeight(120);
     QScrollBar* menu = form.KOACategoryPanelGroup->verticalScrollBar();
-    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 10000));
     // Over the first entry, which is in sight.
     wheel(form.KOAURLActionToolBar, -120, QPoint(20, 10));
     EXPECT_EQ(menu->value(), std::min(120, menu->maximum()));

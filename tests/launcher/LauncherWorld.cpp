@@ -138,11 +138,3 @@ std::unique_ptr<QProcess> startLauncher(const TestWorld& world, const QStringLis
     process->waitForStarted();
     return process;
 }
-
-bool waitFor(int ms, const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QThread::msleep(50);
-    return done();
-}

@@ -61,5 +61,3 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 // The launcher program, started in the test's world with `arguments`, offscreen.
 std::unique_ptr<QProcess> startLauncher(const TestWorld& world, const QStringList& arguments = {});
-// Polls `done` until it holds or `ms` have passed; whether it holds.
-bool waitFor(int ms, const std::function<bool()>& done);

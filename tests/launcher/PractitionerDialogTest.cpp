@@ -100,13 +100,6 @@ protected:
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target, key);
     }
-    QStringList boxTexts() const {
-        QStringList texts;
-        for (const auto& box : world.ui->boxes)
-            texts << box.text;
-        return texts;
-    }
-
     DBWorld world;
 };
 
@@ -200,7 +193,7 @@ TEST_F(DialogTest, VersionUpListF12) {
         show(dialog);
         press(Qt::Key_Down);
         press(Qt::Key_F12);
-        EXPECT_EQ(boxTexts(), c.boxes) << c.ticks;
+        EXPECT_EQ(world.ui->texts(), c.boxes) << c.ticks;
         QStringList chosen;
         for (const TVerupUser& u : *VersionCom->FVerupUserList)
             chosen << u.bde_no;
@@ -249,7 +242,7 @@ TEST_F(DialogTest, ExclusionWindowRefusesToLeaveOutEveryone) {
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_F12}) {
         world.ui->boxes.clear();
         press(key);
-        EXPECT_EQ(boxTexts(), QStringList{"全ての施術者を選択することはできません。"});
+        EXPECT_EQ(world.ui->texts(), QStringList{"全ての施術者を選択することはできません。"});
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.DBCtrlGrid1->currentRow(), 0);
         EXPECT_TRUE(dialog.DBCtrlGrid1->hasFocus());
@@ -305,7 +298,7 @@ TEST_F(DialogTest, ConnectionFailureClosesBothWindowsWithCancel) {
         c.dialog->setResult(QDialog::Accepted);
         c.dialog->show();
         QCoreApplication::processEvents();
-        EXPECT_EQ(boxTexts(), QStringList{QString::fromUtf8(c.text)});
+        EXPECT_EQ(world.ui->texts(), QStringList{QString::fromUtf8(c.text)});
         EXPECT_FALSE(c.dialog->isVisible()) << c.text;
         EXPECT_EQ(c.dialog->result(), QDialog::Rejected) << c.text;
     }

@@ -387,10 +387,7 @@ TEST_F(VersionTest, VersionUpPaths) {
             line.remove(
                 QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d ")));
 
-        QStringList boxes;
-        for (const auto& box : ui->boxes)
-            boxes << box.text;
-        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(ui->texts(), c.boxes);
         EXPECT_EQ(lines, c.entries);
         QString ran = QString::fromUtf8(readBytes(record)).replace(world->home(), "home");
         EXPECT_EQ(ran.split(u'\n', Qt::SkipEmptyParts), c.ran);
@@ -539,9 +536,11 @@ TEST_F(VersionTest, TheUpdatersResultCodeOnTheCommandLine) {
         judoTarget(*world, "2.0.2.0");
         auto launcher = startLauncher(*world, {QString::fromLatin1(c.argument)});
         // The news are read last while the window is created.
-        EXPECT_TRUE(waitFor(60000, [&] {
-            return !world->logEntries().filter(QStringLiteral("お知らせ読み込み")).isEmpty();
-        }));
+        EXPECT_TRUE(waitFor(
+            [&] {
+                return !world->logEntries().filter(QStringLiteral("お知らせ読み込み")).isEmpty();
+            },
+            60000));
         QStringList events = world->logEntries().filter(QStringLiteral("【イベント】"));
         events.removeIf([](const QString& e) { return e.contains(QStringLiteral("お知らせ")); });
         EXPECT_EQ(events,

@@ -19,6 +19,13 @@ public:
     void hideWaitBox() override { waitVisible = false; }
     void aboutBox(const QString& title, const QString& text) override;
     void processEvents() override { ++eventPumps; }
+    // The texts of the boxes shown so far.
+    QStringList texts() const {
+        QStringList result;
+        for (const Shown& box : boxes)
+            result << box.text;
+        return result;
+    }
 
     QList<Shown> boxes;
     QList<int> answers; // taken in order by confirmation boxes; Yes when none is left

@@ -99,6 +99,14 @@ bool lockedByOther(const QString& path) {
 }
 } // namespace
 
+bool waitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QThread::msleep(50);
+    return done();
+}
+
 std::unique_ptr<QProcess> startLockHolder(const QString& path) {
     auto holder = std::make_unique<QProcess>();
     // The sleeping process itself holds the lock, so killing it releases the lock.
@@ -106,9 +114,6 @@ std::unique_ptr<QProcess> startLockHolder(const QString& path) {
                   {QStringLiteral("-c"),
                    QStringLiteral("exec 9<>\"$0\" && flock -x 9 && exec sleep 60"), path});
     holder->waitForStarted();
-    QElapsedTimer timer;
-    timer.start();
-    while (!lockedByOther(path) && timer.elapsed() < 10000)
-        QThread::msleep(20);
+    waitFor([&] { return lockedByOther(path); }, 10000);
     return holder;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class QProcess;
@@ -48,6 +49,9 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 // An executable shell script with `body` after its "#!/bin/sh" line.
 void writeScript(const QString& path, const QByteArray& body);
 QByteArray readBytes(const QString& path);
+
+// Polls `done` every 50 ms, without serving events, for at most `ms`; whether it holds.
+bool waitFor(const std::function<bool()>& done, int ms = 30000);
 
 // Another process holding an exclusive lock on `path` (created when missing), the way a running
 // program holds its files and mutexes; it has the lock when this returns. Kill it to release.

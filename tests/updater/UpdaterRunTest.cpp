@@ -31,14 +31,6 @@ QString uniqueText() {
     return QUuid::createUuid().toString(QUuid::Id128);
 }
 
-bool waitFor(const std::function<bool()>& done, int ms = 30000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QThread::msleep(50);
-    return done();
-}
-
 QStringList repositoryFiles(const QString& folder, const QString& revision) {
     const QByteArray tree =
         svnlook({QStringLiteral("tree"), QStringLiteral("--full-paths"), QStringLiteral("-r"),
