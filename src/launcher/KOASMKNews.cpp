@@ -80,9 +80,11 @@ void TKOAMainForm::KOANewsReadActionExecute() {
         KOALogException(llError, QStringLiteral("except@KOANewsReadActionExecute"), e);
     }
     KOAZNewsListView->setUpdatesEnabled(true);
+    // Making the first item current shows it through the list's signal.
     if (KOAZNewsListView->topLevelItemCount() > 0)
         KOAZNewsListView->setCurrentItem(KOAZNewsListView->topLevelItem(0));
-    KOANewsSelectActionExecute();
+    else
+        KOANewsSelectActionExecute();
 }
 
 bool TKOAMainForm::IsNewsTarget(const QStringList& row) const {
