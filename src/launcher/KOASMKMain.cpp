@@ -674,13 +674,11 @@ void TKOAMainForm::FormCreate() {
     CreateDBModules();
     ComQry = std::make_unique<TDBQuery>(&FTDBConnect->FMainCon);
 
-    m_splitOpen = false;
-    KOASplitView->setFixedWidth(0);
     KOAURLCategoryPanel->setVisible(false);
     MizURLCategoryPanel->setVisible(false);
     KOABdeNotChkVerupAction->setVisible(false);
-    for (QToolButton* button : {KOAJuseiApplicationButton, KOAReceiptApplicationButton,
-                                KOASinkyuApplicationButton, KOAJHKApplicationButton})
+    for (QToolButton* button :
+         {KOAJuseiApplicationButton, KOAReceiptApplicationButton, KOAJHKApplicationButton})
         button->setVisible(false);
     KOAKoaPlusAppliocatonAction->setVisible(false);
 
