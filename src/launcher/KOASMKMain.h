@@ -108,9 +108,6 @@ public:
     QLabel* KOAMainStatusPanel; // the status bar's one panel
 
     // Non-visual parts.
-    QList<QIcon> KOAImageList;
-    QList<QAction*> KOAMainActionList;
-    QList<QAction*> KOAActionManager;
     QTimer* KOANewSelectTimer;
     std::unique_ptr<TDBQuery> ComQry; // on the main connection
 
@@ -124,10 +121,8 @@ public:
     QAction* KoaFileExitAction;
     QAction* HelpAboutAction;
     QAction* KOABdeNotChkVerupAction;
-    QAction* KOANewsReadAction;
     QAction* KOANewsSelectAction;
     QAction* KOAVersionCheckAction;
-    QAction* KOASplitViewOpenAction;
 
     // Links.
     QAction* KOAHelpHomepageAction;
@@ -198,9 +193,9 @@ private:
     void buildWindow();
     void buildActions();
     void buildMenu();
-    QAction* newAction(const QString& caption, const QString& hint, int image = -1);
+    QAction* newAction(const QString& caption, const QString& hint, const QIcon& icon = {});
     QAction* newLink(const QString& entry, const QString& hint, const QString& site,
-                     const QString& path, int image = -1);
+                     const QString& path, const QIcon& icon = {});
     QToolButton* newButton(QAction* action);
     void launchApplication(QToolButton* button, const QString& program, const QString& logFormat,
                            const QString& missingText);
