@@ -462,9 +462,7 @@ void TKOAMainForm::buildWindow() {
         p.setColor(QPalette::WindowText, palette().color(QPalette::HighlightedText));
         KOATitlePanel->setPalette(p);
     }
-    KOATitlePanel->setColor(highlight);
-    KOATitlePanel->setCaption(QStringLiteral("ソラメク"));
-    KOATitlePanel->setToolTip(KOATitlePanel->caption());
+    setTitleState(highlight, QStringLiteral("ソラメク"));
     connect(KOATitlePanel, &TKOAPanel::clicked, this, [this] { KOAVersionUpActionExecute(); });
     column->addWidget(KOATitlePanel);
 

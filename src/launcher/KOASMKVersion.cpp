@@ -45,6 +45,7 @@ QString withoutTrailingSeparator(QString path) {
 void TKOAMainForm::setTitleState(const QColor& colour, const QString& caption) {
     KOATitlePanel->setColor(colour);
     KOATitlePanel->setCaption(caption);
+    KOATitlePanel->setToolTip(KOATitlePanel->caption());
 }
 
 void TKOAMainForm::KOAVersionCheckActionExecute() {
@@ -81,7 +82,6 @@ void TKOAMainForm::KOAVersionCheckActionExecute() {
         setTitleState(Qt::red, productWith(message));
         KOALog(llWarn, {QStringLiteral("【イベント】メイン画面-%1").arg(message)});
     }
-    KOATitlePanel->setToolTip(KOATitlePanel->caption());
 }
 
 bool TKOAMainForm::IsVersionUpExists(bool& failed) {
@@ -180,7 +180,6 @@ void TKOAMainForm::KOAVersionUpActionExecute() {
     KOALog(llInfo, {QStringLiteral("【操作】メイン画面-バージョンアップを実行します。")});
     setEnabled(false);
     setTitleState(Qt::black, productWith(QStringLiteral("バージョンアップを実施しています・・・")));
-    KOATitlePanel->setToolTip(KOATitlePanel->caption());
 
     const QString home = KOAGetHomeDirectory();
     const int updater =
