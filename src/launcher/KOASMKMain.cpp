@@ -42,6 +42,8 @@ namespace {
 // Ideographic spaces and a blank in front of an indented entry.
 const QString indent = QStringLiteral("\u3000\u3000 ");
 
+const QString receiptProgram = QStringLiteral("C:\\Koamuru_system\\EZR\\EZRMAIN.exe");
+
 // Where Tahoma has no glyph (all Japanese text) the IPA Gothic takes over.
 QFont windowFont(int pixelSize, bool bold = false) {
     QFont font;
@@ -767,8 +769,7 @@ void TKOAMainForm::FormCreate() {
                         action->shortcut().toString(QKeySequence::NativeText));
 
     if (VersionCom->FisJHKSystem) {
-        if (VersionCom->FisJuserExists &&
-            programExists(QStringLiteral("C:\\Koamuru_system\\EZR\\EZRMAIN.exe")))
+        if (VersionCom->FisJuserExists && programExists(receiptProgram))
             KOAReceiptApplicationButton->setVisible(true);
         KOAJHKApplicationButton->setVisible(true);
     } else {
@@ -795,9 +796,9 @@ bool TKOAMainForm::IsDevelopServer() const {
 
 QString TKOAMainForm::GetSinkyuExePath() const {
     if (VersionCom && VersionCom->FJHMode == u"J")
-        return QStringLiteral("C:\\カナリエ\\カナリエ会員総合システム\\HRKMAIN.exe");
+        return QString::fromUtf8(JUDO_SYSTEM_FOLDER) + QStringLiteral("\\HRKMAIN.exe");
     if (VersionCom && VersionCom->FJHMode == u"H")
-        return QStringLiteral("C:\\鍼マッサージ\\鍼マッサージ\\HRKMAIN.exe");
+        return QString::fromUtf8(ACUPUNCTURE_SYSTEM_FOLDER) + QStringLiteral("\\HRKMAIN.exe");
     return {};
 }
 
@@ -924,7 +925,7 @@ void TKOAMainForm::launchApplication(QToolButton* button, const QString& program
 
 void TKOAMainForm::KOAJuseiApplicationActionExecute() {
     launchApplication(KOAJuseiApplicationButton,
-                      QStringLiteral("C:\\カナリエ\\カナリエ会員総合システム\\SJMAIN.exe"),
+                      QString::fromUtf8(JUDO_SYSTEM_FOLDER) + QStringLiteral("\\SJMAIN.exe"),
                       QStringLiteral("【操作】メイン画面-柔整レセコン起動(%1)"),
                       QStringLiteral("柔整システムがありません。"));
 }
@@ -937,8 +938,7 @@ void TKOAMainForm::KOAKoaPlusAppliocatonActionExecute() {
 }
 
 void TKOAMainForm::KOAReceiptApplicationActionExecute() {
-    launchApplication(KOAReceiptApplicationButton,
-                      QStringLiteral("C:\\Koamuru_system\\EZR\\EZRMAIN.exe"),
+    launchApplication(KOAReceiptApplicationButton, receiptProgram,
                       QStringLiteral("【操作】メイン画面-簡易領収証起動(%1)"),
                       QStringLiteral("簡易領収証発行がありません。"));
 }
