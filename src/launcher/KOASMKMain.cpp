@@ -29,7 +29,6 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextBrowser>
 #include <QTimer>
@@ -665,7 +664,6 @@ void TKOAMainForm::FormCreate() {
     cCSVDispIndexList = std::make_unique<QList<int>>();
     IsShiftJISCodePage();
     CreateDBModules();
-    ComQry = std::make_unique<TDBQuery>(&FTDBConnect->FMainCon);
 
     KOAURLCategoryPanel->setVisible(false);
     MizURLCategoryPanel->setVisible(false);

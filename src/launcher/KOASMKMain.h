@@ -22,7 +22,6 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QStyleOptionViewItem;
-class TDBQuery;
 
 // A panel with a caption, a background colour and a tooltip that the window sets, reporting
 // clicks; the title panel and the menu image.
@@ -109,7 +108,6 @@ public:
 
     // Non-visual parts.
     QTimer* KOANewSelectTimer;
-    std::unique_ptr<TDBQuery> ComQry; // on the main connection
 
     // Actions.
     QAction* KOAVersionUpAction;

@@ -5,10 +5,8 @@
 #include "VersionUpCom.h"
 
 #include <QDate>
-#include <QHeaderView>
 #include <QRegularExpression>
 #include <QStyleOptionViewItem>
-#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTimer>

@@ -140,14 +140,15 @@ bool TKOAMainForm::CheckVersionUp(const QString& jhKbn, int version, bool& faile
         logPending(VERUP_EXISTS);
         return true;
     }
-    CloseOnExit closer{*ComQry};
-    FTDBCom->SelAnyTableData(*ComQry, GetBdeDatabaseName(bdeNo), QStringLiteral("VersionInfo"),
+    TDBQuery ComQry(&FTDBConnect->FMainCon);
+    CloseOnExit closer{ComQry};
+    FTDBCom->SelAnyTableData(ComQry, GetBdeDatabaseName(bdeNo), QStringLiteral("VersionInfo"),
                              QStringLiteral("REC_NO"));
-    ComQry->open();
-    if (ComQry->recordCount() == 0)
+    ComQry.open();
+    if (ComQry.recordCount() == 0)
         return false;
-    ComQry->last();
-    if (ComQry->fieldByName(QStringLiteral("V_FAIL")).asString() != QString::fromUtf8("失敗"))
+    ComQry.last();
+    if (ComQry.fieldByName(QStringLiteral("V_FAIL")).asString() != QString::fromUtf8("失敗"))
         return false;
     failed = true;
     logPending(VERUP_FAILED);
