@@ -231,12 +231,16 @@ void TKOAMainForm::restoreAndRaise() {
 
 // ---- Design-time state ----
 
-QAction* TKOAMainForm::newAction(const QString& caption, const QString& hint, const QIcon& icon) {
+QAction* TKOAMainForm::newAction(const QString& caption, const QString& hint, Handler handler,
+                                 const QIcon& icon, const QKeySequence& shortcut) {
     auto* action = new QAction(caption, this);
     const qsizetype bar = hint.indexOf(u'|');
     action->setToolTip(bar < 0 ? hint : hint.left(bar));
     action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
     action->setIcon(icon);
+    action->setShortcut(shortcut);
+    if (handler)
+        connect(action, &QAction::triggered, this, handler);
     // Keys work wherever the focus is in the window.
     addAction(action);
     return action;
@@ -246,7 +250,7 @@ QAction* TKOAMainForm::newLink(const QString& entry, const QString& hint, const 
                                const QString& path, const QIcon& icon) {
     QString caption = entry.trimmed();
     caption.remove(u'\u3000');
-    QAction* action = newAction(caption, hint, icon);
+    QAction* action = newAction(caption, hint, nullptr, icon);
     action->setIconText(entry);
     connect(action, &QAction::triggered, this, [site, path] {
         KOAShellExecute(KOAGetConfigValue(QStringLiteral("config"), site, defaultSite(site)) + path,
@@ -268,78 +272,61 @@ void TKOAMainForm::buildActions() {
     for (const auto& [symbol, colour] : tiles)
         images << tileIcon(QString::fromUtf16(symbol), colour);
 
-    KOAVersionUpAction = newAction(
-        QStringLiteral("バージョンアップ"),
-        QStringLiteral("バージョンアップ|バージョンアッププログラムを起動します。"), images[9]);
-    KOAVersionUpAction->setShortcut(Qt::Key_F1);
+    KOAVersionUpAction =
+        newAction(QStringLiteral("バージョンアップ"),
+                  QStringLiteral("バージョンアップ|バージョンアッププログラムを起動します。"),
+                  &TKOAMainForm::KOAVersionUpActionExecute, images[9], Qt::Key_F1);
     KOAVersionUpAction->setEnabled(false);
-    connect(KOAVersionUpAction, &QAction::triggered, this, [this] { KOAVersionUpActionExecute(); });
 
-    KOAJuseiApplicationAction = newAction(
-        QStringLiteral("柔整システム"),
-        QStringLiteral("柔整システム|柔整システムアプリケーションを起動します。"), images[2]);
-    KOAJuseiApplicationAction->setShortcut(Qt::Key_F2);
-    connect(KOAJuseiApplicationAction, &QAction::triggered, this,
-            [this] { KOAJuseiApplicationActionExecute(); });
+    KOAJuseiApplicationAction =
+        newAction(QStringLiteral("柔整システム"),
+                  QStringLiteral("柔整システム|柔整システムアプリケーションを起動します。"),
+                  &TKOAMainForm::KOAJuseiApplicationActionExecute, images[2], Qt::Key_F2);
 
-    KOAKoaPlusAppliocatonAction = newAction(
-        QStringLiteral("アサギプラス"),
-        QStringLiteral("アサギプラス|アサギプラスアプリケーションを起動します。"), images[1]);
-    KOAKoaPlusAppliocatonAction->setShortcut(Qt::Key_F3);
-    connect(KOAKoaPlusAppliocatonAction, &QAction::triggered, this,
-            [this] { KOAKoaPlusAppliocatonActionExecute(); });
+    KOAKoaPlusAppliocatonAction =
+        newAction(QStringLiteral("アサギプラス"),
+                  QStringLiteral("アサギプラス|アサギプラスアプリケーションを起動します。"),
+                  &TKOAMainForm::KOAKoaPlusAppliocatonActionExecute, images[1], Qt::Key_F3);
 
     KOAReceiptApplicationAction = newAction(
         QStringLiteral("簡易領収証発行"),
         QStringLiteral("簡易領収証発行|簡易領収証発行システムアプリケーションを起動します。"),
-        images[0]);
-    KOAReceiptApplicationAction->setShortcut(Qt::Key_F4);
-    connect(KOAReceiptApplicationAction, &QAction::triggered, this,
-            [this] { KOAReceiptApplicationActionExecute(); });
+        &TKOAMainForm::KOAReceiptApplicationActionExecute, images[0], Qt::Key_F4);
 
     // Invisible at design time, but only its button shows that: a hidden Qt action would also
     // lose its key, which must reach the handler.
-    KOASinkyuApplicationAction = newAction(
-        QStringLiteral("鍼灸システム"),
-        QStringLiteral("鍼灸システム|鍼灸システムアプリケーションを起動します。"), images[3]);
-    KOASinkyuApplicationAction->setShortcut(Qt::Key_F5);
-    connect(KOASinkyuApplicationAction, &QAction::triggered, this,
-            [this] { KOASinkyuApplicationActionExecute(); });
+    KOASinkyuApplicationAction =
+        newAction(QStringLiteral("鍼灸システム"),
+                  QStringLiteral("鍼灸システム|鍼灸システムアプリケーションを起動します。"),
+                  &TKOAMainForm::KOASinkyuApplicationActionExecute, images[3], Qt::Key_F5);
 
-    KOAJHKApplicationAction = newAction(
-        QStringLiteral("切替システム"),
-        QStringLiteral("切替システム|切替システムアプリケーションを起動します。"), images[10]);
-    KOAJHKApplicationAction->setShortcut(Qt::Key_F6);
-    connect(KOAJHKApplicationAction, &QAction::triggered, this,
-            [this] { KOAJHKApplicationActionExecute(); });
+    KOAJHKApplicationAction =
+        newAction(QStringLiteral("切替システム"),
+                  QStringLiteral("切替システム|切替システムアプリケーションを起動します。"),
+                  &TKOAMainForm::KOAJHKApplicationActionExecute, images[10], Qt::Key_F6);
 
-    KoaFileExitAction = newAction(QStringLiteral("終了"),
-                                  QStringLiteral("終了|アプリケーションを終了します"), images[8]);
-    KoaFileExitAction->setShortcut(Qt::Key_Escape);
-    connect(KoaFileExitAction, &QAction::triggered, this, [this] { KoaFileExitActionExecute(); });
+    KoaFileExitAction =
+        newAction(QStringLiteral("終了"), QStringLiteral("終了|アプリケーションを終了します"),
+                  &TKOAMainForm::KoaFileExitActionExecute, images[8], Qt::Key_Escape);
 
     HelpAboutAction =
         newAction(QStringLiteral("バージョン情報"),
                   QStringLiteral("バージョン情報|本アプリケーションのバージョン情報を表示します。"),
-                  images[5]);
+                  &TKOAMainForm::HelpAboutActionExecute, images[5]);
     HelpAboutAction->setIconText(QStringLiteral("SMKバージョン情報"));
-    connect(HelpAboutAction, &QAction::triggered, this, [this] { HelpAboutActionExecute(); });
 
     KOABdeNotChkVerupAction =
         newAction(QStringLiteral("バージョンチェック対象外設定"),
                   QStringLiteral("バージョンチェック対象外設定|バージョンチェックの対象外とする施"
-                                 "術者を選択します。"));
+                                 "術者を選択します。"),
+                  &TKOAMainForm::KOABdeNotChkVerupActionExecute);
     KOABdeNotChkVerupAction->setIconText(indent + KOABdeNotChkVerupAction->text());
-    connect(KOABdeNotChkVerupAction, &QAction::triggered, this,
-            [this] { KOABdeNotChkVerupActionExecute(); });
 
-    KOANewsSelectAction = newAction(QString(), QString());
-    connect(KOANewsSelectAction, &QAction::triggered, this,
-            [this] { KOANewsSelectActionExecute(); });
-    KOAVersionCheckAction = newAction(QString(), QString());
+    KOANewsSelectAction =
+        newAction(QString(), QString(), &TKOAMainForm::KOANewsSelectActionExecute);
+    KOAVersionCheckAction =
+        newAction(QString(), QString(), &TKOAMainForm::KOAVersionCheckActionExecute);
     KOAVersionCheckAction->setVisible(false);
-    connect(KOAVersionCheckAction, &QAction::triggered, this,
-            [this] { KOAVersionCheckActionExecute(); });
 
     const QString koa = QStringLiteral("koasite");
     const QString miz = QStringLiteral("mizsite");

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QHash>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QList>
 #include <QMainWindow>
@@ -191,7 +192,9 @@ private:
     void buildWindow();
     void buildActions();
     void buildMenu();
-    QAction* newAction(const QString& caption, const QString& hint, const QIcon& icon = {});
+    using Handler = void (TKOAMainForm::*)();
+    QAction* newAction(const QString& caption, const QString& hint, Handler handler,
+                       const QIcon& icon = {}, const QKeySequence& shortcut = {});
     QAction* newLink(const QString& entry, const QString& hint, const QString& site,
                      const QString& path, const QIcon& icon = {});
     QToolButton* newButton(QAction* action);
