@@ -2,6 +2,8 @@
 
 #include "DBConnect.h"
 #include "DBQuery.h"
+#include "KOACommon.h"
+#include "UiServices.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -219,6 +221,20 @@ TBdeCheckDialog::TBdeCheckDialog(const QString& tickField, QWidget* parent)
     setTabOrder(btnF12, btnF9);
     setTabOrder(btnF9, btnF8);
     setTabOrder(btnF8, btnEscape);
+}
+
+bool TBdeCheckDialog::openTable(const QString& where, const QString& failure) {
+    try {
+        FTDBConnect->FJHKCon.ensureOpen();
+    } catch (const std::exception& e) {
+        KOALogException(llError, where, e);
+        uiServices().messageBox(UiServices::Box::Error, failure);
+        return false;
+    }
+    BdeTB.open();
+    DBCtrlGrid1->reload();
+    DBCtrlGrid1->setFocus();
+    return true;
 }
 
 void TBdeCheckDialog::placeControls(int width, int listTop, int buttonsTop) {

@@ -100,6 +100,9 @@ public:
 protected:
     // Places the list and the buttons; the client area is `width` wide.
     void placeControls(int width, int listTop, int buttonsTop);
+    // Opens the table on the practitioner connection and puts the focus on the list; a failed
+    // connection is logged under `where` and shown as `failure`.
+    bool openTable(const QString& where, const QString& failure);
 
     // False sends the window away with Cancel.
     virtual bool FormShow() = 0;

@@ -29,7 +29,6 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextBrowser>
 #include <QTimer>
@@ -41,6 +40,8 @@ namespace {
 
 // Ideographic spaces and a blank in front of an indented entry.
 const QString indent = QStringLiteral("\u3000\u3000 ");
+
+const QString receiptProgram = QStringLiteral("C:\\Koamuru_system\\EZR\\EZRMAIN.exe");
 
 // Where Tahoma has no glyph (all Japanese text) the IPA Gothic takes over.
 QFont windowFont(int pixelSize, bool bold = false) {
@@ -230,24 +231,26 @@ void TKOAMainForm::restoreAndRaise() {
 
 // ---- Design-time state ----
 
-QAction* TKOAMainForm::newAction(const QString& caption, const QString& hint, int image) {
+QAction* TKOAMainForm::newAction(const QString& caption, const QString& hint, Handler handler,
+                                 const QIcon& icon, const QKeySequence& shortcut) {
     auto* action = new QAction(caption, this);
     const qsizetype bar = hint.indexOf(u'|');
     action->setToolTip(bar < 0 ? hint : hint.left(bar));
     action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-    if (image >= 0)
-        action->setIcon(KOAImageList.value(image));
+    action->setIcon(icon);
+    action->setShortcut(shortcut);
+    if (handler)
+        connect(action, &QAction::triggered, this, handler);
     // Keys work wherever the focus is in the window.
     addAction(action);
-    KOAActionManager << action;
     return action;
 }
 
 QAction* TKOAMainForm::newLink(const QString& entry, const QString& hint, const QString& site,
-                               const QString& path, int image) {
+                               const QString& path, const QIcon& icon) {
     QString caption = entry.trimmed();
     caption.remove(u'\u3000');
-    QAction* action = newAction(caption, hint, image);
+    QAction* action = newAction(caption, hint, nullptr, icon);
     action->setIconText(entry);
     connect(action, &QAction::triggered, this, [site, path] {
         KOAShellExecute(KOAGetConfigValue(QStringLiteral("config"), site, defaultSite(site)) + path,
@@ -258,101 +261,79 @@ QAction* TKOAMainForm::newLink(const QString& entry, const QString& hint, const 
 
 void TKOAMainForm::buildActions() {
     // The image list, by the indexes the actions use: a symbol on a coloured tile each.
-    const std::pair<const char16_t*, QColor> images[] = {
+    const std::pair<const char16_t*, QColor> tiles[] = {
         {u"領", QColor(0x2e, 0x7d, 0x32)}, {u"＋", QColor(0xef, 0x6c, 0x00)},
         {u"柔", QColor(0x15, 0x65, 0xc0)}, {u"鍼", QColor(0x6a, 0x1b, 0x9a)},
         {u"□", QColor(0x54, 0x6e, 0x7a)},  {u"ｉ", QColor(0x02, 0x77, 0xbd)},
         {u"◎", QColor(0x00, 0x83, 0x8f)},  {u"→", QColor(0x54, 0x6e, 0x7a)},
         {u"×", QColor(0xc6, 0x28, 0x28)},  {u"↑", QColor(0x2e, 0x7d, 0x32)},
         {u"切", QColor(0x45, 0x5a, 0x64)}};
-    for (const auto& [symbol, colour] : images)
-        KOAImageList << tileIcon(QString::fromUtf16(symbol), colour);
+    QList<QIcon> images;
+    for (const auto& [symbol, colour] : tiles)
+        images << tileIcon(QString::fromUtf16(symbol), colour);
 
     KOAVersionUpAction =
         newAction(QStringLiteral("バージョンアップ"),
-                  QStringLiteral("バージョンアップ|バージョンアッププログラムを起動します。"), 9);
-    KOAVersionUpAction->setShortcut(Qt::Key_F1);
+                  QStringLiteral("バージョンアップ|バージョンアッププログラムを起動します。"),
+                  &TKOAMainForm::KOAVersionUpActionExecute, images[9], Qt::Key_F1);
     KOAVersionUpAction->setEnabled(false);
-    connect(KOAVersionUpAction, &QAction::triggered, this, [this] { KOAVersionUpActionExecute(); });
 
     KOAJuseiApplicationAction =
         newAction(QStringLiteral("柔整システム"),
-                  QStringLiteral("柔整システム|柔整システムアプリケーションを起動します。"), 2);
-    KOAJuseiApplicationAction->setShortcut(Qt::Key_F2);
-    connect(KOAJuseiApplicationAction, &QAction::triggered, this,
-            [this] { KOAJuseiApplicationActionExecute(); });
+                  QStringLiteral("柔整システム|柔整システムアプリケーションを起動します。"),
+                  &TKOAMainForm::KOAJuseiApplicationActionExecute, images[2], Qt::Key_F2);
 
     KOAKoaPlusAppliocatonAction =
         newAction(QStringLiteral("アサギプラス"),
-                  QStringLiteral("アサギプラス|アサギプラスアプリケーションを起動します。"), 1);
-    KOAKoaPlusAppliocatonAction->setShortcut(Qt::Key_F3);
-    connect(KOAKoaPlusAppliocatonAction, &QAction::triggered, this,
-            [this] { KOAKoaPlusAppliocatonActionExecute(); });
+                  QStringLiteral("アサギプラス|アサギプラスアプリケーションを起動します。"),
+                  &TKOAMainForm::KOAKoaPlusAppliocatonActionExecute, images[1], Qt::Key_F3);
 
     KOAReceiptApplicationAction = newAction(
         QStringLiteral("簡易領収証発行"),
-        QStringLiteral("簡易領収証発行|簡易領収証発行システムアプリケーションを起動します。"), 0);
-    KOAReceiptApplicationAction->setShortcut(Qt::Key_F4);
-    connect(KOAReceiptApplicationAction, &QAction::triggered, this,
-            [this] { KOAReceiptApplicationActionExecute(); });
+        QStringLiteral("簡易領収証発行|簡易領収証発行システムアプリケーションを起動します。"),
+        &TKOAMainForm::KOAReceiptApplicationActionExecute, images[0], Qt::Key_F4);
 
     // Invisible at design time, but only its button shows that: a hidden Qt action would also
     // lose its key, which must reach the handler.
     KOASinkyuApplicationAction =
         newAction(QStringLiteral("鍼灸システム"),
-                  QStringLiteral("鍼灸システム|鍼灸システムアプリケーションを起動します。"), 3);
-    KOASinkyuApplicationAction->setShortcut(Qt::Key_F5);
-    connect(KOASinkyuApplicationAction, &QAction::triggered, this,
-            [this] { KOASinkyuApplicationActionExecute(); });
+                  QStringLiteral("鍼灸システム|鍼灸システムアプリケーションを起動します。"),
+                  &TKOAMainForm::KOASinkyuApplicationActionExecute, images[3], Qt::Key_F5);
 
     KOAJHKApplicationAction =
         newAction(QStringLiteral("切替システム"),
-                  QStringLiteral("切替システム|切替システムアプリケーションを起動します。"), 10);
-    KOAJHKApplicationAction->setShortcut(Qt::Key_F6);
-    connect(KOAJHKApplicationAction, &QAction::triggered, this,
-            [this] { KOAJHKApplicationActionExecute(); });
+                  QStringLiteral("切替システム|切替システムアプリケーションを起動します。"),
+                  &TKOAMainForm::KOAJHKApplicationActionExecute, images[10], Qt::Key_F6);
 
     KoaFileExitAction =
-        newAction(QStringLiteral("終了"), QStringLiteral("終了|アプリケーションを終了します"), 8);
-    KoaFileExitAction->setShortcut(Qt::Key_Escape);
-    connect(KoaFileExitAction, &QAction::triggered, this, [this] { KoaFileExitActionExecute(); });
+        newAction(QStringLiteral("終了"), QStringLiteral("終了|アプリケーションを終了します"),
+                  &TKOAMainForm::KoaFileExitActionExecute, images[8], Qt::Key_Escape);
 
-    HelpAboutAction = newAction(
-        QStringLiteral("バージョン情報"),
-        QStringLiteral("バージョン情報|本アプリケーションのバージョン情報を表示します。"), 5);
+    HelpAboutAction =
+        newAction(QStringLiteral("バージョン情報"),
+                  QStringLiteral("バージョン情報|本アプリケーションのバージョン情報を表示します。"),
+                  &TKOAMainForm::HelpAboutActionExecute, images[5]);
     HelpAboutAction->setIconText(QStringLiteral("SMKバージョン情報"));
-    connect(HelpAboutAction, &QAction::triggered, this, [this] { HelpAboutActionExecute(); });
 
     KOABdeNotChkVerupAction =
         newAction(QStringLiteral("バージョンチェック対象外設定"),
                   QStringLiteral("バージョンチェック対象外設定|バージョンチェックの対象外とする施"
-                                 "術者を選択します。"));
+                                 "術者を選択します。"),
+                  &TKOAMainForm::KOABdeNotChkVerupActionExecute);
     KOABdeNotChkVerupAction->setIconText(indent + KOABdeNotChkVerupAction->text());
-    connect(KOABdeNotChkVerupAction, &QAction::triggered, this,
-            [this] { KOABdeNotChkVerupActionExecute(); });
 
-    KOANewsReadAction = newAction(QStringLiteral("お知らせ更新"),
-                                  QStringLiteral("お知らせ更新|お知らせを読みこみし直します。"));
-    connect(KOANewsReadAction, &QAction::triggered, this, [this] { KOANewsReadActionExecute(); });
-    KOANewsSelectAction = newAction(QString(), QString());
-    connect(KOANewsSelectAction, &QAction::triggered, this,
-            [this] { KOANewsSelectActionExecute(); });
-    KOAVersionCheckAction = newAction(QString(), QString());
+    KOANewsSelectAction =
+        newAction(QString(), QString(), &TKOAMainForm::KOANewsSelectActionExecute);
+    KOAVersionCheckAction =
+        newAction(QString(), QString(), &TKOAMainForm::KOAVersionCheckActionExecute);
     KOAVersionCheckAction->setVisible(false);
-    connect(KOAVersionCheckAction, &QAction::triggered, this,
-            [this] { KOAVersionCheckActionExecute(); });
-
-    KOASplitViewOpenAction = new QAction(this);
-    KOAMainActionList << KOASplitViewOpenAction;
-    connect(KOASplitViewOpenAction, &QAction::triggered, this,
-            [this] { KOASplitViewOpenActionExecute(); });
 
     const QString koa = QStringLiteral("koasite");
     const QString miz = QStringLiteral("mizsite");
     KOAHelpHomepageAction = newLink(
         QStringLiteral("カナリエ協同組合"),
         QStringLiteral("カナリエ協同組合ホームページ|カナリエ協同組合のホームページを表示します。"),
-        koa, QStringLiteral("/"), 6);
+        koa, QStringLiteral("/"), images[6]);
     KOAHelpReceMovieHomepageAction =
         newLink(indent + QStringLiteral("レセコン動画"),
                 QStringLiteral("レセコン動画|レセコン動画のホームページを表示します。"),
@@ -395,13 +376,13 @@ void TKOAMainForm::buildActions() {
     KOAHelpTHomepageAction =
         newLink(QStringLiteral("レセ用紙／医療用品購入"),
                 QStringLiteral("ルリハ株式会社|ルリハ株式会社のホームページを表示します。"),
-                QStringLiteral("suppliersite"), QStringLiteral("/"), 6);
+                QStringLiteral("suppliersite"), QStringLiteral("/"), images[6]);
     KOAHelpTHomepageAction->setText(QStringLiteral("ルリハ株式会社"));
 
     MizHelpHomepageAction = newLink(
         QStringLiteral("ミズナラ協同組合"),
         QStringLiteral("ミズナラ協同組合ホームページ|ミズナラ協同組合のホームページを表示します。"),
-        miz, QStringLiteral("/"), 6);
+        miz, QStringLiteral("/"), images[6]);
     MizHelpInfoHomepageAction =
         newLink(indent + QStringLiteral("お知らせ"),
                 QStringLiteral("お知らせ|お知らせホームページを表示します。"), miz,
@@ -469,9 +450,7 @@ void TKOAMainForm::buildWindow() {
         p.setColor(QPalette::WindowText, palette().color(QPalette::HighlightedText));
         KOATitlePanel->setPalette(p);
     }
-    KOATitlePanel->setColor(highlight);
-    KOATitlePanel->setCaption(QStringLiteral("ソラメク"));
-    KOATitlePanel->setToolTip(KOATitlePanel->caption());
+    setTitleState(highlight, QStringLiteral("ソラメク"));
     connect(KOATitlePanel, &TKOAPanel::clicked, this, [this] { KOAVersionUpActionExecute(); });
     column->addWidget(KOATitlePanel);
 
@@ -672,15 +651,12 @@ void TKOAMainForm::FormCreate() {
     cCSVDispIndexList = std::make_unique<QList<int>>();
     IsShiftJISCodePage();
     CreateDBModules();
-    ComQry = std::make_unique<TDBQuery>(&FTDBConnect->FMainCon);
 
-    m_splitOpen = false;
-    KOASplitView->setFixedWidth(0);
     KOAURLCategoryPanel->setVisible(false);
     MizURLCategoryPanel->setVisible(false);
     KOABdeNotChkVerupAction->setVisible(false);
-    for (QToolButton* button : {KOAJuseiApplicationButton, KOAReceiptApplicationButton,
-                                KOASinkyuApplicationButton, KOAJHKApplicationButton})
+    for (QToolButton* button :
+         {KOAJuseiApplicationButton, KOAReceiptApplicationButton, KOAJHKApplicationButton})
         button->setVisible(false);
     KOAKoaPlusAppliocatonAction->setVisible(false);
 
@@ -778,8 +754,7 @@ void TKOAMainForm::FormCreate() {
                         action->shortcut().toString(QKeySequence::NativeText));
 
     if (VersionCom->FisJHKSystem) {
-        if (VersionCom->FisJuserExists &&
-            programExists(QStringLiteral("C:\\Koamuru_system\\EZR\\EZRMAIN.exe")))
+        if (VersionCom->FisJuserExists && programExists(receiptProgram))
             KOAReceiptApplicationButton->setVisible(true);
         KOAJHKApplicationButton->setVisible(true);
     } else {
@@ -806,9 +781,9 @@ bool TKOAMainForm::IsDevelopServer() const {
 
 QString TKOAMainForm::GetSinkyuExePath() const {
     if (VersionCom && VersionCom->FJHMode == u"J")
-        return QStringLiteral("C:\\カナリエ\\カナリエ会員総合システム\\HRKMAIN.exe");
+        return QString::fromUtf8(JUDO_SYSTEM_FOLDER) + QStringLiteral("\\HRKMAIN.exe");
     if (VersionCom && VersionCom->FJHMode == u"H")
-        return QStringLiteral("C:\\鍼マッサージ\\鍼マッサージ\\HRKMAIN.exe");
+        return QString::fromUtf8(ACUPUNCTURE_SYSTEM_FOLDER) + QStringLiteral("\\HRKMAIN.exe");
     return {};
 }
 
@@ -935,7 +910,7 @@ void TKOAMainForm::launchApplication(QToolButton* button, const QString& program
 
 void TKOAMainForm::KOAJuseiApplicationActionExecute() {
     launchApplication(KOAJuseiApplicationButton,
-                      QStringLiteral("C:\\カナリエ\\カナリエ会員総合システム\\SJMAIN.exe"),
+                      QString::fromUtf8(JUDO_SYSTEM_FOLDER) + QStringLiteral("\\SJMAIN.exe"),
                       QStringLiteral("【操作】メイン画面-柔整レセコン起動(%1)"),
                       QStringLiteral("柔整システムがありません。"));
 }
@@ -948,8 +923,7 @@ void TKOAMainForm::KOAKoaPlusAppliocatonActionExecute() {
 }
 
 void TKOAMainForm::KOAReceiptApplicationActionExecute() {
-    launchApplication(KOAReceiptApplicationButton,
-                      QStringLiteral("C:\\Koamuru_system\\EZR\\EZRMAIN.exe"),
+    launchApplication(KOAReceiptApplicationButton, receiptProgram,
                       QStringLiteral("【操作】メイン画面-簡易領収証起動(%1)"),
                       QStringLiteral("簡易領収証発行がありません。"));
 }

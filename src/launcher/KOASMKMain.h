@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QHash>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QList>
 #include <QMainWindow>
@@ -22,7 +23,6 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QStyleOptionViewItem;
-class TDBQuery;
 
 // A panel with a caption, a background colour and a tooltip that the window sets, reporting
 // clicks; the title panel and the menu image.
@@ -108,11 +108,7 @@ public:
     QLabel* KOAMainStatusPanel; // the status bar's one panel
 
     // Non-visual parts.
-    QList<QIcon> KOAImageList;
-    QList<QAction*> KOAMainActionList;
-    QList<QAction*> KOAActionManager;
     QTimer* KOANewSelectTimer;
-    std::unique_ptr<TDBQuery> ComQry; // on the main connection
 
     // Actions.
     QAction* KOAVersionUpAction;
@@ -124,10 +120,8 @@ public:
     QAction* KoaFileExitAction;
     QAction* HelpAboutAction;
     QAction* KOABdeNotChkVerupAction;
-    QAction* KOANewsReadAction;
     QAction* KOANewsSelectAction;
     QAction* KOAVersionCheckAction;
-    QAction* KOASplitViewOpenAction;
 
     // Links.
     QAction* KOAHelpHomepageAction;
@@ -198,9 +192,11 @@ private:
     void buildWindow();
     void buildActions();
     void buildMenu();
-    QAction* newAction(const QString& caption, const QString& hint, int image = -1);
+    using Handler = void (TKOAMainForm::*)();
+    QAction* newAction(const QString& caption, const QString& hint, Handler handler,
+                       const QIcon& icon = {}, const QKeySequence& shortcut = {});
     QAction* newLink(const QString& entry, const QString& hint, const QString& site,
-                     const QString& path, int image = -1);
+                     const QString& path, const QIcon& icon = {});
     QToolButton* newButton(QAction* action);
     void launchApplication(QToolButton* button, const QString& program, const QString& logFormat,
                            const QString& missingText);

@@ -5,10 +5,8 @@
 #include "VersionUpCom.h"
 
 #include <QDate>
-#include <QHeaderView>
 #include <QRegularExpression>
 #include <QStyleOptionViewItem>
-#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTimer>
@@ -80,9 +78,11 @@ void TKOAMainForm::KOANewsReadActionExecute() {
         KOALogException(llError, QStringLiteral("except@KOANewsReadActionExecute"), e);
     }
     KOAZNewsListView->setUpdatesEnabled(true);
+    // Making the first item current shows it through the list's signal.
     if (KOAZNewsListView->topLevelItemCount() > 0)
         KOAZNewsListView->setCurrentItem(KOAZNewsListView->topLevelItem(0));
-    KOANewsSelectActionExecute();
+    else
+        KOANewsSelectActionExecute();
 }
 
 bool TKOAMainForm::IsNewsTarget(const QStringList& row) const {

@@ -45,6 +45,7 @@ QString withoutTrailingSeparator(QString path) {
 void TKOAMainForm::setTitleState(const QColor& colour, const QString& caption) {
     KOATitlePanel->setColor(colour);
     KOATitlePanel->setCaption(caption);
+    KOATitlePanel->setToolTip(KOATitlePanel->caption());
 }
 
 void TKOAMainForm::KOAVersionCheckActionExecute() {
@@ -81,7 +82,6 @@ void TKOAMainForm::KOAVersionCheckActionExecute() {
         setTitleState(Qt::red, productWith(message));
         KOALog(llWarn, {QStringLiteral("【イベント】メイン画面-%1").arg(message)});
     }
-    KOATitlePanel->setToolTip(KOATitlePanel->caption());
 }
 
 bool TKOAMainForm::IsVersionUpExists(bool& failed) {
@@ -140,14 +140,15 @@ bool TKOAMainForm::CheckVersionUp(const QString& jhKbn, int version, bool& faile
         logPending(VERUP_EXISTS);
         return true;
     }
-    CloseOnExit closer{*ComQry};
-    FTDBCom->SelAnyTableData(*ComQry, GetBdeDatabaseName(bdeNo), QStringLiteral("VersionInfo"),
+    TDBQuery ComQry(&FTDBConnect->FMainCon);
+    CloseOnExit closer{ComQry};
+    FTDBCom->SelAnyTableData(ComQry, GetBdeDatabaseName(bdeNo), QStringLiteral("VersionInfo"),
                              QStringLiteral("REC_NO"));
-    ComQry->open();
-    if (ComQry->recordCount() == 0)
+    ComQry.open();
+    if (ComQry.recordCount() == 0)
         return false;
-    ComQry->last();
-    if (ComQry->fieldByName(QStringLiteral("V_FAIL")).asString() != QString::fromUtf8("失敗"))
+    ComQry.last();
+    if (ComQry.fieldByName(QStringLiteral("V_FAIL")).asString() != QString::fromUtf8("失敗"))
         return false;
     failed = true;
     logPending(VERUP_FAILED);
@@ -180,7 +181,6 @@ void TKOAMainForm::KOAVersionUpActionExecute() {
     KOALog(llInfo, {QStringLiteral("【操作】メイン画面-バージョンアップを実行します。")});
     setEnabled(false);
     setTitleState(Qt::black, productWith(QStringLiteral("バージョンアップを実施しています・・・")));
-    KOATitlePanel->setToolTip(KOATitlePanel->caption());
 
     const QString home = KOAGetHomeDirectory();
     const int updater =

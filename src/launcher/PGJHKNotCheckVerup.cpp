@@ -1,7 +1,6 @@
 #include "PGJHKNotCheckVerup.h"
 
 #include "DBConnect.h"
-#include "KOACommon.h"
 #include "UiServices.h"
 
 #include <QHBoxLayout>
@@ -50,20 +49,8 @@ TFPGJHKNotCheckVerup::TFPGJHKNotCheckVerup(QWidget* parent)
 
 bool TFPGJHKNotCheckVerup::FormShow() {
     FbJhkConnected = FTDBConnect->FJHKCon.connected();
-    if (!FbJhkConnected) {
-        try {
-            FTDBConnect->FJHKCon.open();
-        } catch (const std::exception& e) {
-            KOALogException(llError, QStringLiteral("except@TFPGJHKNotCheckVerup.FormShow"), e);
-            uiServices().messageBox(UiServices::Box::Error,
-                                    QStringLiteral("DB接続に失敗しました。"));
-            return false;
-        }
-    }
-    BdeTB.open();
-    DBCtrlGrid1->reload();
-    DBCtrlGrid1->setFocus();
-    return true;
+    return openTable(QStringLiteral("except@TFPGJHKNotCheckVerup.FormShow"),
+                     QStringLiteral("DB接続に失敗しました。"));
 }
 
 bool TFPGJHKNotCheckVerup::FormClose() {

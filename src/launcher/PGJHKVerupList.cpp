@@ -1,7 +1,6 @@
 #include "PGJHKVerupList.h"
 
 #include "DBConnect.h"
-#include "KOACommon.h"
 #include "UiServices.h"
 #include "VersionUpCom.h"
 
@@ -52,18 +51,8 @@ bool TFMJHKVerupList::FormShow() {
         DBCtrlGrid1->setColours(bgrColor(13821654), bgrColor(11069289));
     else
         DBCtrlGrid1->setColours(bgrColor(16634043), bgrColor(16777088));
-    try {
-        FTDBConnect->FJHKCon.ensureOpen();
-    } catch (const std::exception& e) {
-        KOALogException(llError, QStringLiteral("except@TFMJHKVerupList.FormShow"), e);
-        uiServices().messageBox(UiServices::Box::Error,
-                                QStringLiteral("DB接続に失敗しました。(施術者選択画面)"));
-        return false;
-    }
-    BdeTB.open();
-    DBCtrlGrid1->reload();
-    DBCtrlGrid1->setFocus();
-    return true;
+    return openTable(QStringLiteral("except@TFMJHKVerupList.FormShow"),
+                     QStringLiteral("DB接続に失敗しました。(施術者選択画面)"));
 }
 
 bool TFMJHKVerupList::FormClose() {

@@ -3,7 +3,6 @@
 // Waits (up to a minute) until a top-level window is shown on the X display, then <seconds>
 // more, and saves the largest shown top-level window as a PNG. Exit code 0 once it is saved.
 #include <QGuiApplication>
-#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QScreen>
