@@ -340,3 +340,9 @@ QString GetJHKPath() {
 QString GetRevezorPath() {
     return IsJHKConnectIni() ? GetJHKPath() : GetRevezorInstallPath();
 }
+
+QString WithoutTrailingDelimiter(QString path) {
+    while (path.endsWith(u'\\') || path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}

@@ -36,6 +36,8 @@ bool ExecCopyFile(const QString& source, const QString& destination);
 bool ExecuteDeleteFile(const QString& path);
 bool ExecuteDeleteFIleRetry(const QString& path, bool showError);
 bool DirectoryCreate(const QString& path);
+// `path` without the separators ("\\" or "/") it ends in.
+QString WithoutTrailingDelimiter(QString path);
 bool DirectoryDelete(const QString& path);
 // Size of the first file matching `path` (wildcards allowed in the name); 0 when none does.
 qint64 GetFileSizeOf(const QString& path);

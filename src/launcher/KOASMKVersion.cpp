@@ -34,12 +34,6 @@ int updaterResultCode() {
     return ok ? code : 0;
 }
 
-QString withoutTrailingSeparator(QString path) {
-    while (path.endsWith(u'\\') || path.endsWith(u'/'))
-        path.chop(1);
-    return path;
-}
-
 } // namespace
 
 void TKOAMainForm::setTitleState(const QColor& colour, const QString& caption) {
@@ -100,7 +94,7 @@ bool TKOAMainForm::IsVersionUpExists(bool& failed) {
                 BdeTB.next();
             if (BdeTB.eof() || BdeTB.fields(2).asInteger() != 0)
                 continue;
-            const QString folder = withoutTrailingSeparator(BdeTB.fields(1).asString());
+            const QString folder = WithoutTrailingDelimiter(BdeTB.fields(1).asString());
             if (user.isJUse && CheckVersionUp(QStringLiteral("J"), judoTarget, failed, user.bde_no,
                                               folder + QStringLiteral("\\SJMAIN.exe")))
                 return true;

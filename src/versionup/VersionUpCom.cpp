@@ -52,12 +52,6 @@ QString acupunctureFolder() {
     return QString::fromUtf8(ACUPUNCTURE_SYSTEM_FOLDER);
 }
 
-QString withoutTrailingDelimiter(QString path) {
-    while (path.endsWith(u'\\') || path.endsWith(u'/'))
-        path.chop(1);
-    return path;
-}
-
 bool fileExists(const QString& path) {
     return QFileInfo::exists(platform::mapPath(path));
 }
@@ -428,7 +422,7 @@ bool TVersionCom::GetAllUserList(QList<TVerupUser>& getList) {
             user.bde_no = table.fieldByName(QStringLiteral("BDE_NO")).asString();
             user.user_name = table.fieldByName(QStringLiteral("BDE_NAME")).asString();
             user.jdata_path =
-                withoutTrailingDelimiter(table.fieldByName(QStringLiteral("BDE_DIR")).asString());
+                WithoutTrailingDelimiter(table.fieldByName(QStringLiteral("BDE_DIR")).asString());
             user.bdeLabel = table.fieldByName(QStringLiteral("BDE_LABEL")).asString();
             if (!GetRevezorJHInstall(user.bde_no, user.jdata_path, user.isJUse, user.isHUse,
                                      user.JuserTblData, user.HUserTblData))
@@ -459,7 +453,7 @@ bool TVersionCom::GetRevezorJHInstall(const QString& bdeNo, const QString& revez
     getIsH = false;
     getJUserTblData = TUserTblData();
     getHUserTblData = TUserTblData();
-    const QString path = withoutTrailingDelimiter(revezorUserPath);
+    const QString path = WithoutTrailingDelimiter(revezorUserPath);
     if (bdeNo != u"01" || (FVerupType == verupSMKMain && FisJHKSystem))
         return GetJhkJHSet(bdeNo, getIsJ, getIsH, getJUserTblData, getHUserTblData);
 
