@@ -114,13 +114,7 @@ TEST_F(InsuhistoryTest, DatabaseErrorsReachTheCaller) {
     QString errMsg;
 
     // A connection the server has dropped.
-    TDBQuery id(&FTDBConnect->FOnshiCon);
-    id.setSql(QStringLiteral("SELECT CONNECTION_ID()"));
-    id.open();
-    TDBQuery kill(&FTDBConnect->FGeneralCon);
-    kill.setSql(QStringLiteral("KILL CONNECTION ") + id.fields(0).asString());
-    id.close();
-    kill.execSql();
+    killConnection(FTDBConnect->FOnshiCon);
     EXPECT_THROW(FTDBCom->AddInsuhistory(res, errMsg), SmkException);
     FTDBConnect->FOnshiCon.close();
 

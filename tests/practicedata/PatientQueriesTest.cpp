@@ -514,10 +514,7 @@ TEST_F(PatientTest, Writers) {
 
 TEST_F(PatientTest, DatabaseErrorsReachTheCaller) {
     // A connection the server has dropped.
-    const QString id = column(QStringLiteral("SELECT CONNECTION_ID()")).value(0);
-    TDBQuery kill(&FTDBConnect->FGeneralCon);
-    kill.setSql(QStringLiteral("KILL CONNECTION ") + id);
-    kill.execSql();
+    killConnection(main);
     EXPECT_THROW(FTDBCom->IsExistsKarute(QStringLiteral("00001")), SmkException);
     EXPECT_FALSE(FTDBCom->ComQry.active());
     main.close();

@@ -40,6 +40,16 @@ QStringList PracticeTest::column(const QString& sql) {
     return column([&](TDBQuery& q) { q.setSql(sql); }, QString());
 }
 
+void PracticeTest::killConnection(TDBConnection& con) {
+    TDBQuery id(&con);
+    id.setSql(QStringLiteral("SELECT CONNECTION_ID()"));
+    id.open();
+    TDBQuery kill(&FTDBConnect->FGeneralCon);
+    kill.setSql(QStringLiteral("KILL CONNECTION ") + id.fields(0).asString());
+    id.close();
+    kill.execSql();
+}
+
 void expectWriters(const std::vector<WriterCase>& cases) {
     for (const WriterCase& c : cases) {
         QString errMsg = QStringLiteral("before");

@@ -20,6 +20,8 @@ protected:
     QStringList column(const std::function<void(TDBQuery&)>& prepare, const QString& name);
     // The first column of the rows of `sql`.
     QStringList column(const QString& sql);
+    // Has the server drop `con`'s session, as a lost network would.
+    void killConnection(TDBConnection& con);
 
     DBWorld world;
     TDBConnection& main = FTDBConnect->FMainCon;

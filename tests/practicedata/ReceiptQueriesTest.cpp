@@ -170,10 +170,7 @@ TEST_F(ReceiptTest, DeletersRemoveTheMonthOnly) {
 }
 
 TEST_F(ReceiptTest, LostConnectionReachesTheCallerAndDeletesNothing) {
-    const QString id = column(QStringLiteral("SELECT CONNECTION_ID()")).value(0);
-    TDBQuery kill(&FTDBConnect->FGeneralCon);
-    kill.setSql(QStringLiteral("KILL CONNECTION ") + id);
-    kill.execSql();
+    killConnection(main);
     EXPECT_THROW(FTDBComJ->DelReceExeym(QStringLiteral("RECE"), QStringLiteral("202403")),
                  SmkException);
     EXPECT_FALSE(FTDBComJ->ComJQry.active());

@@ -69,10 +69,6 @@ protected:
     const QString NO_DAYS = QString(31, u'0');
 };
 
-QStringList texts(std::initializer_list<const char*> list) {
-    return u8list(list);
-}
-
 } // namespace
 
 TEST_F(TreatmentTest, Visits) {
@@ -82,7 +78,7 @@ TEST_F(TreatmentTest, Visits) {
     expectTwins(
         {
             {"one record", [&](TDBQuery& q) { j.SelTuSjym(q, QStringLiteral("000013105")); },
-             [&](TDBQuery& q) { h.SelHTuSjym(q, QStringLiteral("000013105")); }, texts({"2"})},
+             [&](TDBQuery& q) { h.SelHTuSjym(q, QStringLiteral("000013105")); }, u8list({"2"})},
             {"key range",
              [&](TDBQuery& q) {
                  j.SelTuStartEnd(q, QStringLiteral("000013104"), QStringLiteral("000013106"));
@@ -90,15 +86,15 @@ TEST_F(TreatmentTest, Visits) {
              [&](TDBQuery& q) {
                  h.SelHTuStartEnd(q, QStringLiteral("000013104"), QStringLiteral("000013106"));
              },
-             texts({"1", "2", "3"})},
+             u8list({"1", "2", "3"})},
             {"month without the empty day map",
              [&](TDBQuery& q) { j.SelTuSjymOnly(q, QStringLiteral("3105"), true); },
              [&](TDBQuery& q) { h.SelHTuSjymOnly(q, QStringLiteral("3105"), true); },
-             texts({"2", "7"})},
+             u8list({"2", "7"})},
             {"month with the empty day map",
              [&](TDBQuery& q) { j.SelTuSjymOnly(q, QStringLiteral("3105"), false); },
              [&](TDBQuery& q) { h.SelHTuSjymOnly(q, QStringLiteral("3105"), false); },
-             texts({"2", "4", "7"})},
+             u8list({"2", "4", "7"})},
             {"months across the era change",
              [&](TDBQuery& q) {
                  j.SelTuSjymOnlyRange(q, QStringLiteral("3104"), QStringLiteral("3105"), true);
@@ -106,7 +102,7 @@ TEST_F(TreatmentTest, Visits) {
              [&](TDBQuery& q) {
                  h.SelHTuSjymOnlyRange(q, QStringLiteral("3104"), QStringLiteral("3105"), true);
              },
-             texts({"1", "2", "5", "7"})},
+             u8list({"1", "2", "5", "7"})},
             {"months across the era change, empty day maps too",
              [&](TDBQuery& q) {
                  j.SelTuSjymOnlyRange(q, QStringLiteral("3104"), QStringLiteral("3105"), false);
@@ -114,31 +110,31 @@ TEST_F(TreatmentTest, Visits) {
              [&](TDBQuery& q) {
                  h.SelHTuSjymOnlyRange(q, QStringLiteral("3104"), QStringLiteral("3105"), false);
              },
-             texts({"1", "2", "5", "4", "7"})},
+             u8list({"1", "2", "5", "4", "7"})},
             // The chart's later month 3106 has no treatment day.
             {"chart's last month with days", [&](TDBQuery& q) { j.SelTuLastKarte(q, k1); },
-             [&](TDBQuery& q) { h.SelHTuLastKarte(q, k1); }, texts({"2"})},
+             [&](TDBQuery& q) { h.SelHTuLastKarte(q, k1); }, u8list({"2"})},
             {"chart's last month up to 3104",
              [&](TDBQuery& q) { j.SelTuLastKarteSjym(q, k1, QStringLiteral("3104")); },
              [&](TDBQuery& q) { h.SelHTuLastKarteSjym(q, k1, QStringLiteral("3104")); },
-             texts({"1"})},
+             u8list({"1"})},
             {"every chart's last month with days", [&](TDBQuery& q) { j.SelTuLastAll(q); },
              [&](TDBQuery& q) {
                  h.SelHTuLastRange(q, QStringLiteral("0101"), QStringLiteral("9912"));
              },
-             texts({"2", "5", "6"})},
+             u8list({"2", "5", "6"})},
             {"every chart's last month with days within 3104", nullptr,
              [&](TDBQuery& q) {
                  h.SelHTuLastRange(q, QStringLiteral("3104"), QStringLiteral("3104"));
              },
-             texts({"1", "5"})},
+             u8list({"1", "5"})},
             // Charts with daily records in 2019-05; months up to 3105 (the end's era month).
             {"charts with daily records",
              [&](TDBQuery& q) { j.SelTuRangeExistsNiFromTo(q, day(2019, 5, 1), day(2019, 5, 31)); },
              [&](TDBQuery& q) {
                  h.SelHTuRangeExistsHNiFromTo(q, day(2019, 5, 1), day(2019, 5, 31));
              },
-             texts({"1", "2", "5"})},
+             u8list({"1", "2", "5"})},
         },
         QStringLiteral("TU_REC_NO"));
     EXPECT_EQ(j.GetLastTuSirial(), 9);
@@ -160,32 +156,32 @@ TEST_F(TreatmentTest, PatientsOfTreatedCharts) {
             {"current patients with daily records",
              [&](TDBQuery& q) { j.SelJyuNewInNikkei(q, day(2019, 5, 1), day(2019, 5, 31)); },
              [&](TDBQuery& q) { h.SelJyuNewInHNikkei(q, day(2019, 5, 1), day(2019, 5, 31)); },
-             texts({"3", "4"})},
+             u8list({"3", "4"})},
             {"every history row of charts with daily records",
              [&](TDBQuery& q) { j.SelJyuRireInNikkei(q, day(2019, 4, 1), day(2019, 4, 30)); },
              [&](TDBQuery& q) { h.SelJyuRireInHNikkei(q, day(2019, 4, 1), day(2019, 4, 30)); },
-             texts({"1", "2", "3"})},
+             u8list({"1", "2", "3"})},
             {"outside the insurance",
              [&](TDBQuery& q) { j.SelJyuNewInHokengai(q, day(2019, 5, 1), day(2019, 5, 31)); },
-             nullptr, texts({"5"})},
+             nullptr, u8list({"5"})},
             {"visits with days in 3105",
              [&](TDBQuery& q) { j.SelJyuRireInTuuin(q, QStringLiteral("3105")); }, nullptr,
-             texts({"1", "2", "3", "5"})},
+             u8list({"1", "2", "3", "5"})},
             {"visits in 3105 with days", nullptr,
              [&](TDBQuery& q) {
                  h.SelJyuNewInTuuinRange(q, QStringLiteral("3105"), QStringLiteral("3105"), true);
              },
-             texts({"3", "5"})},
+             u8list({"3", "5"})},
             {"visits in 3105", nullptr,
              [&](TDBQuery& q) {
                  h.SelJyuNewInTuuinRange(q, QStringLiteral("3105"), QStringLiteral("3105"), false);
              },
-             texts({"3", "4", "5"})},
+             u8list({"3", "4", "5"})},
             {"home visits", nullptr,
              [&](TDBQuery& q) {
                  h.SelJyuRireInHVisit(q, QStringLiteral("3101"), QStringLiteral("3105"));
              },
-             texts({"4"})},
+             u8list({"4"})},
         },
         QStringLiteral("JU_REC_NO"));
 }
@@ -214,7 +210,7 @@ TEST_F(TreatmentTest, InjuriesOverlappingAPeriod) {
         {
             {"chart, month", [&](TDBQuery& q) { j.SelSyoubyouKarteSjym(q, k1, u8("3203")); },
              [&](TDBQuery& q) { h.SelHSyoubyouKarteSjym(q, k1, u8("3203")); },
-             texts({"1", "3", "4", "5"})},
+             u8list({"1", "3", "4", "5"})},
             {"chart, dates",
              [&](TDBQuery& q) {
                  j.SelSyoubyouKarteStartEnd(q, k1, day(2020, 3, 1), day(2020, 3, 31));
@@ -222,24 +218,24 @@ TEST_F(TreatmentTest, InjuriesOverlappingAPeriod) {
              [&](TDBQuery& q) {
                  h.SelHSyoubyouKarteStartEnd(q, k1, day(2020, 3, 1), day(2020, 3, 31));
              },
-             texts({"1", "3", "4", "5"})},
+             u8list({"1", "3", "4", "5"})},
             {"all charts, dates",
              [&](TDBQuery& q) { j.SelSyoubyouStartEnd(q, day(2020, 3, 1), day(2020, 3, 31)); },
              [&](TDBQuery& q) { h.SelHSyoubyouStartEnd(q, day(2020, 3, 1), day(2020, 3, 31)); },
-             texts({"1", "3", "4", "5", "7"})},
+             u8list({"1", "3", "4", "5", "7"})},
             {"all charts, month", [&](TDBQuery& q) { j.SelSyoubyouSjym(q, u8("3203")); }, nullptr,
-             texts({"1", "3", "4", "5", "7"})},
+             u8list({"1", "3", "4", "5", "7"})},
             {"month that does not convert",
              [&](TDBQuery& q) { j.SelSyoubyouKarteSjym(q, k1, u8("3213")); },
-             [&](TDBQuery& q) { h.SelHSyoubyouKarteSjym(q, k1, u8("3213")); }, texts({})},
+             [&](TDBQuery& q) { h.SelHSyoubyouKarteSjym(q, k1, u8("3213")); }, u8list({})},
             {"serial", [&](TDBQuery& q) { j.SelSyoubyouSirial(q, 13); },
-             [&](TDBQuery& q) { h.SelHSyoubyouSirial(q, 13); }, texts({"3"})},
+             [&](TDBQuery& q) { h.SelHSyoubyouSirial(q, 13); }, u8list({"3"})},
             {"chart and injury code",
              [&](TDBQuery& q) { j.SelSyoubyouKarteFscd(q, QStringLiteral("00002"), u8("A")); },
-             nullptr, texts({"7"})},
+             nullptr, u8list({"7"})},
             {"not transferred, begun before",
              [&](TDBQuery& q) { j.SelSyoubyouGetsuji(q, day(2020, 1, 6)); }, nullptr,
-             texts({"2", "5"})},
+             u8list({"2", "5"})},
         },
         QStringLiteral("SY_REC_NO"));
     EXPECT_EQ(j.GetLastSyoubyouSirial(), 17);
@@ -253,15 +249,15 @@ TEST_F(TreatmentTest, DailyRecords) {
     expectTwins(
         {
             {"chart, last Heisei month", [&](TDBQuery& q) { j.SelNiSjymMonth(q, k1, u8("3104")); },
-             [&](TDBQuery& q) { h.SelHNiSjymMonth(q, k1, u8("3104")); }, texts({"1"})},
+             [&](TDBQuery& q) { h.SelHNiSjymMonth(q, k1, u8("3104")); }, u8list({"1"})},
             {"chart, first Reiwa month", [&](TDBQuery& q) { j.SelNiSjymMonth(q, k1, u8("3105")); },
-             [&](TDBQuery& q) { h.SelHNiSjymMonth(q, k1, u8("3105")); }, texts({"2", "4"})},
+             [&](TDBQuery& q) { h.SelHNiSjymMonth(q, k1, u8("3105")); }, u8list({"2", "4"})},
             {"all charts, month", [&](TDBQuery& q) { j.SelNiRangeSjymMonth(q, u8("3105")); },
-             [&](TDBQuery& q) { h.SelHNiRangeSjymMonth(q, u8("3105")); }, texts({"2", "3", "4"})},
+             [&](TDBQuery& q) { h.SelHNiRangeSjymMonth(q, u8("3105")); }, u8list({"2", "3", "4"})},
             {"chart, dates across the era change",
              [&](TDBQuery& q) { j.SelNiSjymStartEnd(q, k1, day(2019, 4, 30), day(2019, 5, 1)); },
              [&](TDBQuery& q) { h.SelHNiSjymStartEnd(q, k1, day(2019, 4, 30), day(2019, 5, 1)); },
-             texts({"1", "2"})},
+             u8list({"1", "2"})},
             {"all charts, dates",
              [&](TDBQuery& q) {
                  j.SelNiRangeSjymDayStartEnd(q, day(2019, 4, 30), day(2019, 5, 1));
@@ -269,10 +265,10 @@ TEST_F(TreatmentTest, DailyRecords) {
              [&](TDBQuery& q) {
                  h.SelHNiRangeSjymDayStartEnd(q, day(2019, 4, 30), day(2019, 5, 1));
              },
-             texts({"1", "2", "3"})},
+             u8list({"1", "2", "3"})},
             {"one day with patients",
              [&](TDBQuery& q) { j.SelNiJyuRangeSjymDay(q, day(2019, 5, 1)); },
-             [&](TDBQuery& q) { h.SelHNiJyuRangeSjymDay(q, day(2019, 5, 1)); }, texts({"2", "3"})},
+             [&](TDBQuery& q) { h.SelHNiJyuRangeSjymDay(q, day(2019, 5, 1)); }, u8list({"2", "3"})},
         },
         QStringLiteral("NI_REC_NO"));
 
@@ -305,15 +301,15 @@ TEST_F(TreatmentTest, DailyRecords) {
         };
         EXPECT_EQ(rows(perChart, {"NI_KARUTE", "CNT_NI_YMD", "SUM_NI_GAKU1", "SUM_NI_JIPPI",
                                   "SUM_NI_CALESS", "JU_REC_NO"}),
-                  texts({"00001|2|600|6|0|3", "00002|1|300|3|NULL|4"}))
+                  u8list({"00001|2|600|6|0|3", "00002|1|300|3|NULL|4"}))
             << judo;
         EXPECT_EQ(rows(perDay, {"NI_YMD", "CNT_NI_KARUTE", "SUM_NI_GAKU1", "SUM_NI_GAKU2"}),
-                  texts({"2019-05-01|2|500|50", "2019-05-31|1|400|40"}))
+                  u8list({"2019-05-01|2|500|50", "2019-05-31|1|400|40"}))
             << judo;
     }
     EXPECT_EQ(rows([&](TDBQuery& q) { j.SelNiLastBeforeYmd(q, day(2019, 5, 31)); },
                    {"NI_KARUTE", "NI_LASTDAY"}),
-              texts({"00001|2019-05-01", "00002|2019-05-01"}));
+              u8list({"00001|2019-05-01", "00002|2019-05-01"}));
     EXPECT_EQ(j.GetLastNiSirial(), 7);
     EXPECT_EQ(h.GetLastHNiSirial(), 7);
 }
