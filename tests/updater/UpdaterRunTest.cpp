@@ -734,21 +734,24 @@ TEST_F(UpdaterRunTest, LauncherFileInUseStaysWholeAndTheLauncherStartsAllTheSame
 TEST_F(UpdaterRunTest, SecondUpdaterEndsAtOnceWithoutTouchingTheWorkingCopies) {
     ASSERT_EQ(w.run({QStringLiteral("/n")}), 0);
     writeBytes(w.home(QStringLiteral("data/JHVer.ini")), "changed here\r\n");
-    // A client that waits for the test before it does its work.
+    // A client that waits for the test before it does its work. Each folder starts one of its
+    // own, so the first updater holds two of them.
     const QString svn = w.home(QStringLiteral("subversion/svn.exe"));
     QFile::remove(svn);
-    writeScript(svn, "touch \"$SMK_HOME/client-started\"\n"
+    ASSERT_TRUE(QDir(w.home()).mkdir(QStringLiteral("started")));
+    writeScript(svn, "touch \"$SMK_HOME/started/$$\"\n"
                      "while [ ! -e \"$SMK_HOME/release\" ]; do sleep 0.1; done\n"
                      "exec /usr/bin/svn \"$@\"\n");
+    const auto clientsStarted = [&] {
+        return QDir(w.home(QStringLiteral("started"))).entryList(QDir::Files).size();
+    };
     auto first = w.start({QStringLiteral("/n")});
-    ASSERT_TRUE(
-        waitFor([&] { return QFileInfo::exists(w.home(QStringLiteral("client-started"))); }));
+    ASSERT_TRUE(waitFor([&] { return clientsStarted() == 2; }));
     const QStringList lines = w.log();
 
-    QFile::remove(w.home(QStringLiteral("client-started")));
     EXPECT_EQ(w.run({QStringLiteral("/n")}), 0);
     EXPECT_EQ(w.log(), lines);
-    EXPECT_FALSE(QFileInfo::exists(w.home(QStringLiteral("client-started"))));
+    EXPECT_EQ(clientsStarted(), 2);
     EXPECT_EQ(readBytes(w.home(QStringLiteral("data/JHVer.ini"))), "changed here\r\n");
     EXPECT_EQ(first->state(), QProcess::Running);
 
