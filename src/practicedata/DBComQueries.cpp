@@ -594,20 +594,15 @@ bool TFTDBCom::UpdHihoTel(const QString& hiHihoken, const QString& hiRireki, con
 }
 
 void TFTDBCom::DelHihoJyu(const QString& hiHihoken) {
-    CloseOnExit guard{ComQry};
-    PrepareQuery(ComQry, QStringLiteral("DELETE FROM HIHOKEN WHERE HI_HIHOKEN = :HI_HIHOKEN"),
-                 {{QStringLiteral("HI_HIHOKEN"), hiHihoken}});
-    ComQry.execSql();
-    PrepareQuery(ComQry, QStringLiteral("DELETE FROM JYUSIN WHERE JU_HIHOKEN = :JU_HIHOKEN"),
-                 {{QStringLiteral("JU_HIHOKEN"), hiHihoken}});
-    ComQry.execSql();
+    execStatement(ComQry, QStringLiteral("DELETE FROM HIHOKEN WHERE HI_HIHOKEN = :HI_HIHOKEN"),
+                  {{QStringLiteral("HI_HIHOKEN"), hiHihoken}});
+    execStatement(ComQry, QStringLiteral("DELETE FROM JYUSIN WHERE JU_HIHOKEN = :JU_HIHOKEN"),
+                  {{QStringLiteral("JU_HIHOKEN"), hiHihoken}});
 }
 
 void TFTDBCom::DelHihoRireki(int hiRecNo) {
-    CloseOnExit guard{ComQry};
-    PrepareQuery(ComQry, QStringLiteral("DELETE FROM HIHOKEN WHERE HI_REC_NO = :HI_REC_NO"),
-                 {{QStringLiteral("HI_REC_NO"), hiRecNo}});
-    ComQry.execSql();
+    execStatement(ComQry, QStringLiteral("DELETE FROM HIHOKEN WHERE HI_REC_NO = :HI_REC_NO"),
+                  {{QStringLiteral("HI_REC_NO"), hiRecNo}});
 }
 
 // ---- Patients ----
@@ -1032,10 +1027,8 @@ QDateTime TFTDBCom::GetLastJyuIdoYmd(const QString& juKarute) {
 }
 
 void TFTDBCom::DelJyuRireki(int juRecNo) {
-    CloseOnExit guard{ComQry};
-    PrepareQuery(ComQry, QStringLiteral("DELETE FROM JYUSIN WHERE JU_REC_NO = :JU_REC_NO"),
-                 {{QStringLiteral("JU_REC_NO"), juRecNo}});
-    ComQry.execSql();
+    execStatement(ComQry, QStringLiteral("DELETE FROM JYUSIN WHERE JU_REC_NO = :JU_REC_NO"),
+                  {{QStringLiteral("JU_REC_NO"), juRecNo}});
 }
 
 bool TFTDBCom::IsNeedSetaiBunri(const QString& juHihoken) {

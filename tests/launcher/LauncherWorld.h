@@ -8,7 +8,6 @@
 #include <QList>
 #include <QProcess>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <ostream>
 
