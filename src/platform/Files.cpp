@@ -135,7 +135,7 @@ FileResult copyFile(const QString& source, const QString& destination) {
 }
 
 void removeCopyLeftovers(const QString& destination) {
-    const QFileInfo target(QFile::decodeName(nativeName(destination)));
+    const QFileInfo target(mapPath(destination));
     QDir folder = target.dir();
     for (const QString& name : folder.entryList({target.fileName() + QStringLiteral(".smkcopy-*")},
                                                 QDir::Files | QDir::Hidden | QDir::System))
@@ -149,8 +149,8 @@ bool sameContent(const QString& first, const QString& second) {
         ::stat(nativeName(second).constData(), &b) != 0 || !S_ISREG(a.st_mode) ||
         !S_ISREG(b.st_mode) || a.st_size != b.st_size)
         return false;
-    QFile one(QFile::decodeName(nativeName(first)));
-    QFile other(QFile::decodeName(nativeName(second)));
+    QFile one(mapPath(first));
+    QFile other(mapPath(second));
     if (!one.open(QIODevice::ReadOnly) || !other.open(QIODevice::ReadOnly))
         return false;
     while (!one.atEnd()) {
