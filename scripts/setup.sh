@@ -10,7 +10,7 @@ packages=(
     mariadb-server mariadb-client
     util-linux
     fonts-ipafont-gothic
-    xvfb xauth libxcb1-dev
+    xvfb xauth libxcb1-dev xdg-utils
     clang libclang-rt-14-dev llvm lld
 )
 

@@ -298,7 +298,13 @@ int KOACreateProcess(const QString& commandLine, int showState) {
 }
 
 void KOAShellExecute(const QString& programFile, const QString& parameters) {
-    platform::shellOpen(programFile, parameters, KOAGetDirectoryPathFrom(programFile));
+    // The file's own folder: its path is one name, blanks and commas included, never a command
+    // line to take the first word of.
+    const qsizetype cut = std::max(programFile.lastIndexOf(u'\\'), programFile.lastIndexOf(u'/'));
+    QString cause;
+    if (!platform::shellOpen(programFile, parameters, programFile.left(cut + 1), &cause))
+        KOALog(llError, {QStringLiteral("except@KOAShellExecute"),
+                         QStringLiteral("開けませんでした。"), programFile, cause});
 }
 
 void KOACopyFile(const QString& source, const QString& destination) {

@@ -64,6 +64,7 @@ bool KOAIsFirstInstance(const QString& name, const QString& windowClass);
 
 // Processes and files.
 int KOACreateProcess(const QString& commandLine, int showState);
+// Opens a file (in its own folder) or a URL through the shell; a failure is logged with its cause.
 void KOAShellExecute(const QString& programFile, const QString& parameters);
 QString KOAGetDirectoryPathFrom(const QString& commandLine);
 void KOACopyFile(const QString& source, const QString& destination);

@@ -1,6 +1,7 @@
 #include "UiServices.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -79,7 +80,8 @@ public:
         QMessageBox box;
         box.setWindowTitle(title);
         box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        box.setIconPixmap(QApplication::windowIcon().pixmap(48, 48));
+        box.setWindowIcon(KOAApplicationIcon());
+        box.setIconPixmap(KOAApplicationIcon().pixmap(48, 48));
         // The text sits on the dialog's own background.
         box.setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
         box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
@@ -124,4 +126,8 @@ UiServices& uiServices() {
 
 void setUiServices(std::unique_ptr<UiServices> services) {
     current() = std::move(services);
+}
+
+QIcon KOAApplicationIcon() {
+    return QIcon(QStringLiteral(":/icons/soramek.png"));
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <memory>
 
+class QIcon;
+
 // What the shared modules need of the window system: modal message boxes, the wait box shown
 // during long database-service operations, the about box, and letting windows repaint while a
 // child process runs. Tests replace it to read the texts and answer the boxes.
@@ -27,3 +29,6 @@ public:
 // The services in use: the toolkit's own unless one was set.
 UiServices& uiServices();
 void setUiServices(std::unique_ptr<UiServices> services);
+
+// The programs' own icon, for their windows and the about box.
+QIcon KOAApplicationIcon();

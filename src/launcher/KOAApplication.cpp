@@ -4,9 +4,15 @@
 #include "SmkException.h"
 #include "UiServices.h"
 
+#include <QIcon>
+
 void KOAHandleException(const std::exception& e) {
     KOALogException(llError, QStringLiteral("except@Application"), e);
     uiServices().messageBox(UiServices::Box::Error, systemErrorText(e));
+}
+
+TKOAApplication::TKOAApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setWindowIcon(KOAApplicationIcon());
 }
 
 bool TKOAApplication::notify(QObject* receiver, QEvent* event) {

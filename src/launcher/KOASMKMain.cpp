@@ -157,8 +157,14 @@ void TKOAPanel::setColor(const QColor& color) {
     setPalette(p);
 }
 
+// A click belongs to the panel it lands on: the menu image lies on the title panel, whose click
+// starts the version-up.
+void TKOAPanel::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
 void TKOAPanel::mouseReleaseEvent(QMouseEvent* event) {
-    QLabel::mouseReleaseEvent(event);
+    event->accept();
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
 }
@@ -433,7 +439,9 @@ QToolButton* TKOAMainForm::newButton(QAction* action) {
 
 void TKOAMainForm::buildWindow() {
     setFont(windowFont(11));
-    const QColor highlight = palette().color(QPalette::Highlight);
+    // The system colours themselves, whatever state the window is in.
+    const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor highlightText = palette().color(QPalette::Active, QPalette::HighlightedText);
     auto* central = new QWidget;
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
@@ -447,7 +455,7 @@ void TKOAMainForm::buildWindow() {
     KOATitlePanel->setFont(windowFont(13, true));
     {
         QPalette p = KOATitlePanel->palette();
-        p.setColor(QPalette::WindowText, palette().color(QPalette::HighlightedText));
+        p.setColor(QPalette::WindowText, highlightText);
         KOATitlePanel->setPalette(p);
     }
     setTitleState(highlight, QStringLiteral("ソラメク"));
@@ -458,7 +466,7 @@ void TKOAMainForm::buildWindow() {
     KOAMainMenuImage->setAutoFillBackground(false);
     KOAMainMenuImage->setGeometry(2, 4, 48, 33);
     KOAMainMenuImage->setAlignment(Qt::AlignCenter);
-    KOAMainMenuImage->setPixmap(menuPixmap(palette().color(QPalette::HighlightedText)));
+    KOAMainMenuImage->setPixmap(menuPixmap(highlightText));
     KOAMainMenuImage->setToolTip(QStringLiteral("アプリケーションメニュー"));
     KOAMainMenuImage->setStatusTip(
         QStringLiteral("クリックするとアプリケーションメニューが表示されます。"));
@@ -514,11 +522,12 @@ void TKOAMainForm::buildWindow() {
             p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
         KOAZNewsListView->setPalette(p);
     }
-    connect(KOAZNewsListView, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current) {
-                if (current)
-                    KOAZNewsListViewSelectItem();
-            });
+    // The selection, not the current row: a mouse press makes the row current before it selects
+    // it.
+    connect(KOAZNewsListView, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (!KOAZNewsListView->selectedItems().isEmpty())
+            KOAZNewsListViewSelectItem();
+    });
     mainLayout->addWidget(KOAZNewsListView);
 
     KOAContentPanel = new QWidget;
@@ -718,7 +727,7 @@ void TKOAMainForm::FormCreate() {
         KOALog(llInfo, {QStringLiteral("【イベント】メイン画面-開発サーバーへ接続")});
     }
     setWindowTitle(caption);
-    setWindowIcon(QApplication::windowIcon());
+    setWindowIcon(KOAApplicationIcon());
 
     FReadEndNotices = std::make_unique<QStringList>();
     connect(KOAContentRichEdit, &QTextBrowser::anchorClicked, this,

@@ -39,6 +39,7 @@ Q_SIGNALS:
     void clicked();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -211,10 +212,12 @@ private:
     int GetUnreadCount() const;
     bool IsUnreadNews(QTreeWidgetItem* item) const;
     static QString newsKey(QTreeWidgetItem* item);
+    QTreeWidgetItem* selectedNotice() const;
 
     QList<QStringList> cCSV;
     std::unique_ptr<QList<int>> cCSVDispIndexList;
     std::unique_ptr<QStringList> FReadEndNotices;
+    QTreeWidgetItem* m_shownNotice = nullptr; // the notice in the content panel
 
     std::future<bool> m_internet;
     bool m_splitOpen = false;

@@ -17,19 +17,23 @@ namespace {
 // The system's hot-light colour (links, hot-tracked items) on Windows.
 const QColor hotLight(0x00, 0x66, 0xCC);
 
-// The news text control detects URLs the way the rich-text control does and keeps every line
-// break and blank of the text.
+// The news file comes with the update repository: only web and mail links become clickable (a
+// bare "www." as https), so that no text of a notice can start a program or open a local file. A
+// URL is printable ASCII up to a blank, a quote, an angle bracket or a Japanese character, which
+// often follows one directly. Every line break and blank of the text is kept.
 QString linkedHtml(const QString& text) {
-    static const QRegularExpression url(
-        QStringLiteral("(?:(?:https?|ftp|file)://|mailto:|www\\.)[^\\s<>\"]+"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression url(QStringLiteral("(?:https?://|mailto:|www\\.)[!#-;=?-~]+"),
+                                        QRegularExpression::CaseInsensitiveOption);
     QString html = QStringLiteral("<div style=\"white-space: pre-wrap\">");
     qsizetype at = 0;
     for (auto it = url.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
+        QString target = m.captured();
+        if (target.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
+            target.prepend(QStringLiteral("https://"));
         html += text.mid(at, m.capturedStart() - at).toHtmlEscaped();
         html += QStringLiteral("<a href=\"%1\">%2</a>")
-                    .arg(QString::fromLatin1(QUrl::toPercentEncoding(m.captured(), "/:?#&=;@+$,%")),
+                    .arg(QString::fromLatin1(QUrl::toPercentEncoding(target, "/:?#&=;@+$,%")),
                          m.captured().toHtmlEscaped());
         at = m.capturedEnd();
     }
@@ -37,6 +41,18 @@ QString linkedHtml(const QString& text) {
     html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
     html.replace(u'\n', QStringLiteral("<br>"));
     return html + QStringLiteral("</div>");
+}
+
+// A notice is cut where nobody reads on, so that laying it out cannot stall the window.
+constexpr qsizetype readableLength = 64 * 1024;
+
+QString readable(const QString& text) {
+    if (text.size() <= readableLength)
+        return text;
+    qsizetype cut = readableLength;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QStringLiteral("\r\n\r\n（長すぎるため、ここから先は表示されません）");
 }
 
 // 292 twips of exact line spacing, in pixels.
@@ -55,6 +71,7 @@ void TKOAMainForm::KOANewsReadActionExecute() {
     if (!VersionCom || !VersionCom->FValidExec || !cCSVDispIndexList || !FReadEndNotices)
         return;
     KOAZNewsListView->setUpdatesEnabled(false);
+    m_shownNotice = nullptr;
     KOAZNewsListView->clear();
     try {
         cCSV = KOACSVRead(KOAPathJoin(KOAPathJoin(KOAGetHomeDirectory(), QStringLiteral("data")),
@@ -135,34 +152,41 @@ void TKOAMainForm::KOAZNewsListViewSelectItem() {
     KOANewsSelectAction->trigger();
 }
 
+QTreeWidgetItem* TKOAMainForm::selectedNotice() const {
+    return KOAZNewsListView->selectedItems().value(0);
+}
+
 void TKOAMainForm::KOANewsSelectActionExecute() {
     KOANewSelectTimer->stop();
-    QTreeWidgetItem* item = KOAZNewsListView->currentItem();
+    QTreeWidgetItem* item = selectedNotice();
     const int position = item ? KOAZNewsListView->indexOfTopLevelItem(item) : -1;
-    if (item && item->isSelected() && cCSVDispIndexList && position < cCSVDispIndexList->size()) {
+    if (item && cCSVDispIndexList && position < cCSVDispIndexList->size()) {
         const QStringList& row = cCSV.at(cCSVDispIndexList->at(position));
-        KOAContentRichEdit->setHtml(linkedHtml(row.at(3)));
+        KOAContentRichEdit->setHtml(linkedHtml(readable(row.at(3))));
         QTextCursor cursor(KOAContentRichEdit->document());
         cursor.select(QTextCursor::Document);
         QTextBlockFormat format;
         format.setLineHeight(lineSpacing, QTextBlockFormat::FixedHeight);
         cursor.mergeBlockFormat(format);
         // A label without a buddy shows "&" as it is, so the texts need no doubling.
-        KOAContentSubTitleLabel->setText(row.at(1));
-        KOAContentTitleLabel->setText(row.at(0));
+        KOAContentSubTitleLabel->setText(readable(row.at(1)));
+        KOAContentTitleLabel->setText(readable(row.at(0)));
         KOAContentDateLabel->setText(KOADisplayDate(row.at(2)) + QStringLiteral("発行"));
+        m_shownNotice = item;
     } else {
         KOAContentRichEdit->clear();
         KOAContentSubTitleLabel->clear();
         KOAContentTitleLabel->clear();
         KOAContentDateLabel->clear();
+        m_shownNotice = nullptr;
     }
     KOANewSelectTimer->start(1000);
 }
 
 void TKOAMainForm::KOANewSelectTimerTimer() {
-    QTreeWidgetItem* item = KOAZNewsListView->currentItem();
-    if (item && item->isSelected() && FReadEndNotices) {
+    // Only the notice that was on show for the whole second counts as read.
+    QTreeWidgetItem* item = selectedNotice();
+    if (item && item == m_shownNotice && FReadEndNotices) {
         const QString key = newsKey(item);
         if (!FReadEndNotices->contains(key)) {
             FReadEndNotices->append(key);

@@ -70,7 +70,10 @@ void TKOAMainForm::KOAVersionCheckActionExecute() {
             setTitleState(Qt::red,
                           productWith(QString::fromUtf8(failed ? VERUP_FAILED : VERUP_EXISTS)));
         else
-            setTitleState(palette().color(QPalette::Highlight), QString::fromUtf8(PRODUCT_NAME));
+            // The check also runs while a version-up keeps the window disabled, whose own
+            // highlight is grey.
+            setTitleState(palette().color(QPalette::Active, QPalette::Highlight),
+                          QString::fromUtf8(PRODUCT_NAME));
     } else {
         const QString message = QStringLiteral("レセコンがインストールされておりません。");
         setTitleState(Qt::red, productWith(message));
@@ -176,9 +179,11 @@ void TKOAMainForm::KOAVersionUpActionExecute() {
     setEnabled(false);
     setTitleState(Qt::black, productWith(QStringLiteral("バージョンアップを実施しています・・・")));
 
+    // The programs' paths in quotes: a home folder may have blanks, and neither the program nor
+    // its working folder may then be taken from the first word.
     const QString home = KOAGetHomeDirectory();
     const int updater =
-        KOACreateProcess(QStringLiteral("%1 %2 %3")
+        KOACreateProcess(QStringLiteral("\"%1\" %2 %3")
                              .arg(KOAPathJoin(home, QStringLiteral("KOAUpdate.exe")),
                                   QStringLiteral("/f"), QStringLiteral("/n")),
                          5);
@@ -188,9 +193,12 @@ void TKOAMainForm::KOAVersionUpActionExecute() {
         uiServices().messageBox(UiServices::Box::Error, text);
         KOALog(llError, {QStringLiteral("【イベント】メイン画面-%1(%2)").arg(text).arg(updater)});
     } else {
-        const int code = KOACreateProcess(
-            KOAPathJoin(KOAPathJoin(home, QStringLiteral("VQR_JH_M")), QStringLiteral("JHUPD.exe")),
-            5);
+        const int code =
+            KOACreateProcess(u'"' +
+                                 KOAPathJoin(KOAPathJoin(home, QStringLiteral("VQR_JH_M")),
+                                             QStringLiteral("JHUPD.exe")) +
+                                 u'"',
+                             5);
         ForceForegroundWindow(this);
         if (code == 0) {
             KOALog(llInfo,

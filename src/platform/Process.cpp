@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
@@ -292,27 +293,43 @@ int runProcess(const ProcessRequest& request) {
 }
 
 namespace {
-ShellOpenHandler& shellHandler() {
-    static ShellOpenHandler handler;
-    return handler;
+
+// "C:\\x" has a one-letter drive where a URL has its scheme.
+bool isUrl(const QString& target) {
+    return QUrl(target).scheme().size() > 1;
 }
+
 } // namespace
 
-void setShellOpenHandler(ShellOpenHandler handler) {
-    shellHandler() = std::move(handler);
+bool shellOpen(const QString& target, const QString& parameters, const QString& folder,
+               QString* cause) {
+    const auto fail = [cause](const QString& why) {
+        if (cause)
+            *cause = why;
+        return false;
+    };
+    QProcess process;
+    const QString program = isUrl(target) ? QString() : findProgram(target);
+    if (!program.isEmpty() && QFileInfo(program).isExecutable()) {
+        process.setProgram(program);
+        process.setArguments(splitCommandLine(parameters));
+    } else {
+        // Only the PATH: an opener planted in the current folder must not be picked up.
+        const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (opener.isEmpty())
+            return fail(QStringLiteral("xdg-open is not on the PATH"));
+        process.setProgram(opener);
+        process.setArguments({isUrl(target) ? target : mapPath(target)});
+    }
+    if (!folder.isEmpty() && !isUrl(target))
+        process.setWorkingDirectory(mapPath(folder));
+    if (!process.startDetached())
+        return fail(process.errorString());
+    return true;
 }
 
-bool shellOpen(const QString& target, const QString& parameters, const QString& folder) {
-    if (shellHandler())
-        return shellHandler()(target, parameters, folder);
-    const QString workFolder = folder.isEmpty() ? QString() : mapPath(folder);
-    if (QUrl(target).scheme().size() > 1)
-        return QProcess::startDetached(QStringLiteral("xdg-open"), {target}, workFolder);
-    const QString program = findProgram(target);
-    // A program is run with the parameters; any other file goes to its default application.
-    if (!program.isEmpty() && QFileInfo(program).isExecutable())
-        return QProcess::startDetached(program, splitCommandLine(parameters), workFolder);
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {mapPath(target)}, workFolder);
+bool isProcessRunning(qint64 pid) {
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
 } // namespace platform

@@ -62,11 +62,13 @@ struct ProcessRequest {
 // waited for, -1 when the program could not be started.
 int runProcess(const ProcessRequest& request);
 
-// Opens a file or URL with the desktop's default handler, like the Windows shell's default verb.
-// Not waited for. Tests replace the handler.
-using ShellOpenHandler =
-    std::function<bool(const QString& target, const QString& parameters, const QString& folder)>;
-bool shellOpen(const QString& target, const QString& parameters, const QString& folder);
-void setShellOpenHandler(ShellOpenHandler handler); // empty handler: the desktop's default
+// Opens a file or URL the way the Windows shell's default verb does: a program is started with the
+// parameters in `folder`; a URL, or any other file, goes to the desktop's opener (xdg-open on the
+// PATH). A URL needs no working folder and gets none. Not waited for. On failure, `cause` says why.
+bool shellOpen(const QString& target, const QString& parameters, const QString& folder,
+               QString* cause = nullptr);
+
+// Whether the process `pid` is running (also when it belongs to another user).
+bool isProcessRunning(qint64 pid);
 
 } // namespace platform

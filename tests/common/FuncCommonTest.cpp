@@ -113,16 +113,23 @@ TEST(DirectoryPath, FromCommandLines) {
         1);
 }
 
-TEST_F(HelpersTest, ShellExecuteOpensInTheFilesFolder) {
-    QStringList seen;
-    platform::setShellOpenHandler([&](const QString& t, const QString& p, const QString& f) {
-        seen << t << p << f;
-        return true;
-    });
-    KOAShellExecute(QStringLiteral("C:\\カナリエ\\manual.pdf"), QStringLiteral("/p"));
-    platform::setShellOpenHandler({});
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("C:\\カナリエ\\manual.pdf"), QStringLiteral("/p"),
-                                 QStringLiteral("C:\\カナリエ\\")}));
+TEST_F(HelpersTest, ShellExecuteOpensInTheFilesOwnFolderAndLogsWhyNot) {
+    OpenerStandIn opener(world.root() + QStringLiteral("/opener"));
+    // Blanks and a comma, which end the first word of a command line, belong to the path.
+    writeBytes(onC(QStringLiteral("Program Files/カナリエ, 2/manual.pdf")), "");
+    KOAShellExecute(QStringLiteral("C:\\Program Files\\カナリエ, 2\\manual.pdf"),
+                    QStringLiteral("/p"));
+    EXPECT_EQ(opener.opened(1),
+              QStringList{onC(QStringLiteral("Program Files/カナリエ, 2/manual.pdf"))});
+    EXPECT_EQ(opener.folders(), QStringList{onC(QStringLiteral("Program Files/カナリエ, 2"))});
+
+    KOAShellExecute(QStringLiteral("C:\\gone\\manual.pdf"), QString());
+    const QStringList errors = world.logLines().filter(QStringLiteral("except@KOAShellExecute"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].endsWith(QStringLiteral(
+        "[ERROR]  except@KOAShellExecute 開けませんでした。 C:\\gone\\manual.pdf chdir: No such "
+        "file or directory")))
+        << errors[0].toStdString();
 }
 
 TEST_F(HelpersTest, CopyFiles) {

@@ -36,7 +36,7 @@ TEST(LauncherErrors, ADatabaseErrorInAnEventIsReportedAndTheWindowGoesOn) {
     // The window still works.
     EXPECT_TRUE(form.isVisible());
     form.KOAHelpHomepageAction->trigger();
-    EXPECT_EQ(world.opened.size(), 1);
+    EXPECT_EQ(world.opener.opened(1).size(), 1);
 }
 
 TEST(LauncherErrors, AnErrorWhileTheWindowIsCreatedLeavesTheWindowAsFarAsItGot) {

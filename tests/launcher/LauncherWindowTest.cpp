@@ -1,11 +1,15 @@
 #include "KOACommon.h"
 #include "LauncherWorld.h"
+#include "UiServices.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -36,6 +40,15 @@ QStringList shownButtons(const TKOAMainForm& form) {
         if (!button->isHidden())
             shown << button->text().section(u'\n', 0, 0);
     return shown;
+}
+
+// The entry of `action` in a menu category.
+QPushButton* menuEntry(TKOAActionToolBar* bar, QAction* action) {
+    for (QPushButton* entry : bar->findChildren<QPushButton*>())
+        if (entry->text() == action->iconText())
+            return entry;
+    ADD_FAILURE() << "no entry " << action->iconText().toStdString();
+    return nullptr;
 }
 
 void showActive(TKOAMainForm& form) {
@@ -124,18 +137,21 @@ TEST(LauncherWindow, KeysWorkFromAnywhereButNotForAHiddenButton) {
 
     QTest::keyClick(form.KOAZNewsListView, Qt::Key_F5);
     EXPECT_EQ(world.logLines().size(), lines);
-    EXPECT_TRUE(world.opened.isEmpty());
 
+    // The stand-in claims program is no program here, so the shell hands it to the opener, in its
+    // own folder.
     QTest::keyClick(form.KOAZNewsListView, Qt::Key_F2);
     const QString program = QStringLiteral("C:\\カナリエ\\カナリエ会員総合システム\\SJMAIN.exe");
-    EXPECT_EQ(world.opened, QStringList{program});
+    EXPECT_EQ(world.opener.opened(1),
+              QStringList{world.drive() + judoFolder + QStringLiteral("/SJMAIN.exe")});
+    EXPECT_EQ(world.opener.folders(), QStringList{world.drive() + judoFolder});
     EXPECT_EQ(world.logEntries(lines),
               QStringList{QStringLiteral("[INFO]  【操作】メイン画面-柔整レセコン起動(") + program +
                           u')'});
 
     // アサギプラス is not installed.
     QTest::keyClick(form.KOAContentRichEdit, Qt::Key_F3);
-    EXPECT_EQ(world.opened.size(), 1);
+    EXPECT_EQ(world.opener.opened().size(), 1);
     EXPECT_EQ(world.ui->texts(), QStringList{QStringLiteral("アサギプラスがありません。")});
 
     QTest::keyClick(form.KOAZNewsListView, Qt::Key_Escape);
@@ -149,8 +165,9 @@ TEST(LauncherWindow, AcupunctureKeyStartsTheProgramOfTheMode) {
     TKOAMainForm& form = world.createWindow();
     showActive(form);
     QTest::keyClick(&form, Qt::Key_F5);
-    EXPECT_EQ(world.opened,
-              QStringList{QStringLiteral("C:\\鍼マッサージ\\鍼マッサージ\\HRKMAIN.exe")});
+    EXPECT_EQ(
+        world.opener.opened(1),
+        QStringList{world.drive() + QStringLiteral("/鍼マッサージ/鍼マッサージ/HRKMAIN.exe")});
 }
 
 TEST(LauncherWindow, LinkCategoriesFollowTheAssociation) {
@@ -185,15 +202,73 @@ TEST(LauncherWindow, LinkCategoriesFollowTheAssociation) {
     EXPECT_EQ(form.MizURLActionToolBar->actions().last(), form.KOAHelpTHomepageAction);
     EXPECT_EQ(form.KOAHelpHenreiFusenBHomepageAction->iconText(),
               QStringLiteral("\u3000\u3000 \u3000返戻付箋(B)\u3000見方・修正方法"));
+}
 
-    form.KOAHelpHenreiFusenAHomepageAction->trigger();
-    form.MizHelpDownloadHomepageAction->trigger();
+TEST(LauncherWindow, MenuLinksClickedWithTheMouseOpenInTheBrowser) {
+    LauncherWorld world;
+    world.association(orzKoamura);
+    TKOAMainForm& form = world.createWindow();
+    showActive(form);
+    mouseClick(form.KOAMainMenuImage);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.KOASplitView->width() == 210; }, 10000));
+
+    mouseClick(menuEntry(form.KOAURLActionToolBar, form.KOAHelpHenreiFusenAHomepageAction));
+    EXPECT_EQ(world.opener.opened(1),
+              QStringList{QStringLiteral("https://www.kanarie-coop.example/henrei/#A")});
+    // A URL has no folder of its own: the opener starts in the launcher's.
+    EXPECT_EQ(world.opener.folders(), QStringList{QDir::currentPath()});
     KOASetConfigValue(QStringLiteral("config"), QStringLiteral("koasite"),
                       QStringLiteral("https://koa.test"));
-    form.KOAHelpQAHomepageAction->trigger();
-    EXPECT_EQ(world.opened, (QStringList{"https://www.kanarie-coop.example/henrei/#A",
-                                         "https://www.mizunara-coop.example/menberct/downlord/",
-                                         "https://koa.test/questions/"}));
+    mouseClick(menuEntry(form.KOAURLActionToolBar, form.KOAHelpQAHomepageAction));
+    EXPECT_EQ(world.opener.opened(2).value(1), QStringLiteral("https://koa.test/questions/"));
+    // The partner's links are hidden here; their action opens its own site.
+    form.MizHelpDownloadHomepageAction->trigger();
+    EXPECT_EQ(world.opener.opened(3).value(2),
+              QStringLiteral("https://www.mizunara-coop.example/menberct/downlord/"));
+    EXPECT_TRUE(world.logEntries().filter(QStringLiteral("except@KOAShellExecute")).isEmpty());
+}
+
+TEST(LauncherWindow, ALinkThatCannotOpenIsLoggedWithItsCause) {
+    LauncherWorld world;
+    world.association(orzKoamura);
+    TKOAMainForm& form = world.createWindow();
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(world.root() + QStringLiteral("/nothing")));
+    form.KOAHelpHomepageAction->trigger();
+    qputenv("PATH", path);
+    EXPECT_EQ(world.logEntries().filter(QStringLiteral("except@KOAShellExecute")),
+              QStringList{QStringLiteral("[ERROR]  except@KOAShellExecute 開けませんでした。 "
+                                         "https://www.kanarie-coop.example/ xdg-open is not on "
+                                         "the PATH")});
+}
+
+TEST(LauncherWindow, TheWindowAndTheAboutBoxCarryTheApplicationIcon) {
+    LauncherWorld world;
+    world.association(orzKoamura);
+    TKOAMainForm& form = world.createWindow();
+    const QImage icon = KOAApplicationIcon().pixmap(48, 48).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(form.windowIcon().pixmap(48, 48).toImage(), icon);
+
+    showActive(form);
+    mouseClick(form.KOAMainMenuImage);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.KOASplitView->width() == 210; }, 10000));
+    // The toolkit's own about box from here on.
+    setUiServices(nullptr);
+    QImage shown, windowIcon;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->iconPixmap().toImage();
+        windowIcon = box->windowIcon().pixmap(48, 48).toImage();
+        title = box->windowTitle();
+        box->accept();
+    });
+    mouseClick(menuEntry(form.KOAMenuActionToolBar, form.HelpAboutAction));
+    EXPECT_EQ(title, QStringLiteral("バージョン情報"));
+    EXPECT_EQ(shown, icon);
+    EXPECT_EQ(windowIcon, icon);
 }
 
 TEST(LauncherWindow, DevelopmentServerCaption) {
@@ -414,19 +489,103 @@ TEST_F(LauncherNewsPanel, NothingWithoutAValidPractitioner) {
     EXPECT_TRUE(world.logEntries().filter(QStringLiteral("お知らせ読み込み")).isEmpty());
 }
 
-TEST_F(LauncherNewsPanel, AClickOnAUrlOpensItAndHoveringDoesNot) {
+TEST_F(LauncherNewsPanel, NoticesClickedWithTheMouseAreShownAndOnlyTheShownOneIsRead) {
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy/MM/dd"));
+    // Notices that are not listed lie between the listed ones.
+    world.writeNews({
+        {"一", "サブ一", "2024/04/01", "本文一", "", "", ""},
+        {"明日から", "", "2024/04/02", "z", tomorrow, "", ""},
+        {"二", "サブ二", "2024/04/03", "本文二", "", "", ""},
+        {"別団体", "", "2024/04/04", "z", "", "2", ""},
+        {"三", "サブ三", "2024/04/05", "本文三", "", "", ""},
+    });
     TKOAMainForm& form = world.createWindow();
     showActive(form);
-    const QString url = QStringLiteral("https://www.kanarie-coop.example/news?id=1");
-    QTextCursor cursor = form.KOAContentRichEdit->document()->find(url);
-    ASSERT_FALSE(cursor.isNull());
-    cursor.setPosition(cursor.selectionStart() + 5);
-    const QPoint at = form.KOAContentRichEdit->cursorRect(cursor).center();
-    QWidget* viewport = form.KOAContentRichEdit->viewport();
-    QTest::mouseMove(viewport, at);
-    EXPECT_TRUE(world.opened.isEmpty());
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
-    EXPECT_EQ(world.opened, QStringList{url});
+    ASSERT_EQ(titles(form), (QStringList{"一", "二", "三"}));
+    QTreeWidget* list = form.KOAZNewsListView;
+    const struct {
+        int row;
+        const char *title, *subtitle, *text, *date;
+    } notices[] = {{2, "三", "サブ三", "本文三", "2024年4月5日 (金)発行"},
+                   {1, "二", "サブ二", "本文二", "2024年4月3日 (水)発行"},
+                   {0, "一", "サブ一", "本文一", "2024年4月1日 (月)発行"}};
+    for (const auto& n : notices) {
+        SCOPED_TRACE(n.title);
+        mouseClick(list->viewport(), list->visualItemRect(list->topLevelItem(n.row)).center());
+        EXPECT_EQ(list->selectedItems(), QList<QTreeWidgetItem*>{list->topLevelItem(n.row)});
+        EXPECT_EQ(form.KOAContentTitleLabel->text(), QString::fromUtf8(n.title));
+        EXPECT_EQ(form.KOAContentSubTitleLabel->text(), QString::fromUtf8(n.subtitle));
+        EXPECT_EQ(form.KOAContentRichEdit->toPlainText(), QString::fromUtf8(n.text));
+        EXPECT_EQ(form.KOAContentDateLabel->text(), QString::fromUtf8(n.date));
+    }
+    // The timer's second passes on the shown notice, which is then read.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.KOANewSelectTimer->isActive(); }, 10000));
+    EXPECT_FALSE(drawnUnread(form, 0));
+    EXPECT_EQ(KOAGetConfigValue(QStringLiteral("news"), QStringLiteral("一@2024年4月1日 (月)"),
+                                QString()),
+              QStringLiteral("on"));
+}
+
+TEST_F(LauncherNewsPanel, WebAndMailLinksInANoticeOpenOnAClickAndNothingElseDoes) {
+    // A program named like a bare "www." text, beside the launcher.
+    const QString planted = QFileInfo(world.programPath()).path() + QStringLiteral("/www.run");
+    writeScript(planted, "touch \"$0.ran\"\n");
+    world.writeNews({{"リンク", "", "2024/04/01",
+                      "詳しくは https://www.kanarie-coop.example/news?id=1 をご覧ください。\r\n"
+                      "案内：https://a.example/x。続き\r\n"
+                      "www.run\r\n"
+                      "mailto:info@kanarie-coop.example\r\n"
+                      "file:///bin/sh ftp://files.example/a \"javascript:alert(1)\"",
+                      "", "", ""}});
+    TKOAMainForm& form = world.createWindow();
+    showActive(form);
+    QTextBrowser* edit = form.KOAContentRichEdit;
+    auto pointOf = [&](const char* text) {
+        QTextCursor cursor = edit->document()->find(QString::fromUtf8(text));
+        EXPECT_FALSE(cursor.isNull()) << text;
+        cursor.setPosition(cursor.selectionStart() + 2);
+        return edit->cursorRect(cursor).center();
+    };
+    QTest::mouseMove(edit->viewport(), pointOf("https://www.kanarie"));
+    const struct {
+        const char *text, *opened;
+    } links[] = {
+        {"https://www.kanarie-coop.example/news?id=1",
+         "https://www.kanarie-coop.example/news?id=1"},
+        // The Japanese text right after a URL is no part of it.
+        {"https://a.example/x", "https://a.example/x"},
+        {"www.run", "https://www.run"},
+        {"mailto:info@kanarie-coop.example", "mailto:info@kanarie-coop.example"},
+    };
+    int count = 0;
+    for (const auto& link : links) {
+        mouseClick(edit->viewport(), pointOf(link.text));
+        ++count;
+        EXPECT_EQ(world.opener.opened(count).value(count - 1), QString::fromUtf8(link.opened));
+    }
+    for (const char* text : {"。続き", "file:///bin/sh", "ftp://files.example/a", "javascript"}) {
+        EXPECT_TRUE(edit->anchorAt(pointOf(text)).isEmpty()) << text;
+        mouseClick(edit->viewport(), pointOf(text));
+    }
+    // Hovering and the clicks on plain text opened nothing, and nothing ran.
+    mouseClick(edit->viewport(), pointOf("https://a.example/x"));
+    EXPECT_EQ(world.opener.opened(count + 1).size(), count + 1);
+    EXPECT_FALSE(QFile::exists(planted + QStringLiteral(".ran")));
+}
+
+TEST_F(LauncherNewsPanel, AHugeNoticeIsCutAndTheWindowStaysUsable) {
+    QString text;
+    while (text.size() < 10 * 1024 * 1024)
+        text += QStringLiteral("お知らせの本文です。https://www.kanarie-coop.example/ ①～");
+    world.writeNews({{"大きい", "", "2024/04/01", text, "", "", ""}});
+    TKOAMainForm& form = world.createWindow();
+    showActive(form);
+    const QString shown = form.KOAContentRichEdit->toPlainText();
+    EXPECT_LT(shown.size(), 70 * 1024);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("お知らせの本文です。")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("（長すぎるため、ここから先は表示されません）")));
+    QTest::keyClick(form.KOAZNewsListView, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(LauncherNewsPanel, Screenshot) {

@@ -2,10 +2,11 @@
 
 #include "DBModules.h"
 #include "KOACommon.h"
-#include "Process.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,15 +30,10 @@ LauncherWorld::LauncherWorld() {
               "EZRver=2.0.1.1\r\nJHKver=2.0.1.1\r\n");
     writeData(QStringLiteral("listKoa.csv"), "");
     writeData(QStringLiteral("listMiz.csv"), "");
-    platform::setShellOpenHandler([this](const QString& target, const QString&, const QString&) {
-        opened << target;
-        return true;
-    });
 }
 
 LauncherWorld::~LauncherWorld() {
     releaseWindow();
-    platform::setShellOpenHandler({});
 }
 
 QString LauncherWorld::sql(const QString& statements) {
@@ -121,6 +117,13 @@ QStringList LauncherWorld::logEntries(int from) const {
     for (int i = from; i < lines.size(); ++i)
         entries << lines[i].mid(20);
     return entries;
+}
+
+void mouseClick(QWidget* widget, QPoint at) {
+    if (at.isNull())
+        at = widget->rect().center();
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
 }
 
 std::unique_ptr<QProcess> startLauncher(const TestWorld& world, const QStringList& arguments) {

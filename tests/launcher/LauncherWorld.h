@@ -6,6 +6,7 @@
 #include "VersionUpCom.h"
 
 #include <QList>
+#include <QPoint>
 #include <QProcess>
 #include <QStringList>
 #include <memory>
@@ -14,8 +15,8 @@
 // A workstation for the launcher: the test server as its database service (with the practice
 // tables emptied and "BDE_CONT" without the exclusion column), "data" with JHVer.ini and empty
 // member lists, and practitioners as the test adds them. The window is created in this process
-// after the main log is opened at INFO, offscreen, with message boxes answered by FakeUiServices
-// and shell opens recorded instead of carried out.
+// after the main log is opened at INFO, offscreen, with message boxes answered by FakeUiServices;
+// the shell opens through the opener stand-in, which records what it was given.
 class LauncherWorld : public TestWorld {
 public:
     LauncherWorld();
@@ -49,7 +50,7 @@ public:
     QStringList logEntries(int from = 0) const;
 
     std::unique_ptr<TKOAMainForm> window;
-    QStringList opened; // targets opened through the shell, in order
+    OpenerStandIn opener{root() + QStringLiteral("/opener")};
     ScopedFakeUi ui;
 };
 
@@ -57,6 +58,10 @@ public:
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
+
+// A left click as the window system delivers it: to the window, at `at` of `widget` (its centre
+// by default), so that the widget under the pointer and its parents see it as on screen.
+void mouseClick(QWidget* widget, QPoint at = {});
 
 // The launcher program, started in the test's world with `arguments`, offscreen.
 std::unique_ptr<QProcess> startLauncher(const TestWorld& world, const QStringList& arguments = {});

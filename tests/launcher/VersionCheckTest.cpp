@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,10 +97,13 @@ protected:
         State s;
         const QColor colour = world.window->KOATitlePanel->color();
         s.red = colour == QColor(Qt::red);
-        s.highlight = colour == QApplication::palette().color(QPalette::Highlight);
+        s.highlight =
+            colour == QApplication::palette().color(QPalette::Active, QPalette::Highlight);
         s.caption = world.window->KOATitlePanel->caption();
         s.toolTip = world.window->KOATitlePanel->toolTip();
         s.enabled = world.window->KOAVersionUpAction->isEnabled();
+        // The button itself, not only its action.
+        EXPECT_EQ(world.window->KOAVersionUpButton->isEnabled(), s.enabled);
         s.entries = world.logEntries(from);
         return s;
     }
@@ -405,6 +409,27 @@ TEST_F(VersionTest, VersionUpPaths) {
     }
 }
 
+TEST_F(VersionTest, BothUpdatersStartInTheirOwnFoldersFromAHomeWithBlanks) {
+    auto world = newWorld();
+    world->association(orzKoamura);
+    program(*world, judoFolder + QStringLiteral("/SJMAIN.exe"), "japanese.exe");
+    judoTarget(*world, "2.0.2.0");
+    const QString record = world->root() + QStringLiteral("/ran");
+    standIn(world->home() + QStringLiteral("/bin/KOAUpdate.exe"), record, 0);
+    standIn(world->home() + QStringLiteral("/VQR_JH_M/JHUPD.exe"), record, 0);
+    // The same home, by a path whose first word (up to the blank) names another folder.
+    const QString home = world->root() + QStringLiteral("/clinic home");
+    ASSERT_TRUE(QFile::link(world->home(), home));
+    qputenv("SMK_HOME", home.toUtf8());
+    TKOAMainForm& form = world->createWindow();
+    ASSERT_TRUE(form.KOAVersionUpAction->isEnabled());
+    form.KOAVersionUpActionExecute();
+    const QString real = QDir(world->home()).canonicalPath();
+    EXPECT_EQ(QString::fromUtf8(readBytes(record)).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("KOAUpdate.exe /f /n @") + real,
+                           QStringLiteral("JHUPD.exe  @") + real + QStringLiteral("/VQR_JH_M")}));
+}
+
 TEST_F(VersionTest, AnErrorOfTheCheckAfterTheRunStillGivesTheWindowBack) {
     auto world = newWorld();
     world->association(orzKoamura);
@@ -424,6 +449,85 @@ TEST_F(VersionTest, AnErrorOfTheCheckAfterTheRunStillGivesTheWindowBack) {
     // The application's handler reports the error; the window must not stay disabled behind it.
     EXPECT_THROW(form.KOAVersionUpActionExecute(), std::exception);
     EXPECT_TRUE(form.isEnabled());
+}
+
+TEST_F(VersionTest, AfterASuccessfulVersionUpTheTitleHasTheHighlightColourAgain) {
+    auto world = newWorld();
+    world->association(orzKoamura);
+    program(*world, judoFolder + QStringLiteral("/SJMAIN.exe"), "japanese.exe"); // 2.0.1.1
+    judoTarget(*world, "2.0.2.0");
+    const QString record = world->root() + QStringLiteral("/ran");
+    standIn(world->home() + QStringLiteral("/bin/KOAUpdate.exe"), record, 0);
+    // The claims systems' updater brings the program to the target.
+    writeScript(world->home() + QStringLiteral("/VQR_JH_M/JHUPD.exe"),
+                QStringLiteral("cp '%1' '%2'\n")
+                    .arg(qEnvironmentVariable("SMK_PE_FIXTURES") + QStringLiteral("/version10.exe"),
+                         world->drive() + judoFolder + QStringLiteral("/SJMAIN.exe"))
+                    .toUtf8());
+    TKOAMainForm& form = world->createWindow();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.KOAVersionUpButton->isEnabled());
+    mouseClick(form.KOAVersionUpButton);
+    EXPECT_EQ(world->ui->texts(),
+              QStringList{QStringLiteral("システムのバージョンアップを実施しますか？")});
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_EQ(form.KOATitlePanel->caption(), QStringLiteral("ソラメク"));
+    EXPECT_EQ(form.KOATitlePanel->color(),
+              QApplication::palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_FALSE(form.KOAVersionUpButton->isEnabled());
+}
+
+TEST_F(VersionTest, TheMenuImageOnlyOpensAndClosesTheMenuWhileAVersionUpIsPending) {
+    struct {
+        const char* name;
+        bool switching;
+    } cases[] = {{"one practitioner", false}, {"switching system", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto world = newWorld();
+        if (c.switching)
+            world->switchingSystem();
+        world->association(orzKoamura);
+        program(*world, judoFolder + QStringLiteral("/SJMAIN.exe"), "japanese.exe");
+        judoTarget(*world, "2.0.2.0");
+        TKOAMainForm& form = world->createWindow();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(form.KOAVersionUpAction->isEnabled());
+        world->ui->boxes.clear();
+        // Any dialog that opened would be modal: note it and close it.
+        QStringList dialogs;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                dialogs << QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        watch.start(20);
+        mouseClick(form.KOAMainMenuImage);
+        EXPECT_TRUE(form.isSplitViewOpen());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.KOASplitView->width() == 210; }, 10000));
+        mouseClick(form.KOAMainMenuImage);
+        EXPECT_FALSE(form.isSplitViewOpen());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.KOASplitView->width() == 0; }, 10000));
+        EXPECT_TRUE(world->ui->boxes.isEmpty());
+        EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u' ').toStdString();
+        EXPECT_EQ(world->logEntries().filter(QStringLiteral("メニュー")),
+                  (QStringList{"[INFO]  【操作】メイン画面-メニューを開く",
+                               "[INFO]  【操作】メイン画面-メニューを閉じる"}));
+
+        // The rest of the title panel still starts the version-up.
+        world->ui->answers = {UiServices::No};
+        mouseClick(form.KOATitlePanel, QPoint(form.KOATitlePanel->width() / 2, 20));
+        QTest::qWait(100);
+        if (c.switching)
+            EXPECT_EQ(dialogs, QStringList{"TFMJHKVerupList"});
+        else
+            EXPECT_EQ(world->ui->texts(),
+                      QStringList{QStringLiteral("システムのバージョンアップを実施しますか？")});
+    }
 }
 
 TEST_F(VersionTest, TheTitleClickDoesNothingWhileNothingIsPending) {

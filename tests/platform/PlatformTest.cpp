@@ -210,16 +210,49 @@ TEST_F(ProcessTest, FindsTheProgramAsWindowsDoes) {
     QDir::setCurrent(savedCurrent);
 }
 
-TEST_F(ProcessTest, ShellOpenGoesToTheHandler) {
-    QStringList seen;
-    setShellOpenHandler([&](const QString& t, const QString& p, const QString& f) {
-        seen << t << p << f;
-        return true;
-    });
-    EXPECT_TRUE(shellOpen(QStringLiteral("https://example.jp/"), QString(), QStringLiteral("\\")));
-    setShellOpenHandler({});
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("https://example.jp/"), QString(),
-                                 QStringLiteral("\\")}));
+TEST_F(ProcessTest, ShellOpenStartsProgramsAndHandsEverythingElseToTheOpener) {
+    OpenerStandIn opener(world.root() + QStringLiteral("/opener"));
+    const QString folder = world.drive() + QStringLiteral("/Program Files/a b");
+    writeScript(folder + QStringLiteral("/prog.exe"),
+                "printf '%s|%s|%s' \"$(pwd)\" \"$1\" \"$2\" > \"$0.ran\"\n");
+    writeBytes(folder + QStringLiteral("/manual.pdf"), "");
+    EXPECT_TRUE(shellOpen(QStringLiteral("C:\\Program Files\\a b\\prog.exe"),
+                          QStringLiteral("101 \"x y\""), QStringLiteral("C:\\Program Files\\a b")));
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(folder + QStringLiteral("/prog.exe.ran")); }));
+    EXPECT_TRUE(waitFor([&] {
+        return readBytes(folder + QStringLiteral("/prog.exe.ran")) == folder.toUtf8() + "|101|x y";
+    })) << readBytes(folder + QStringLiteral("/prog.exe.ran")).constData();
+
+    EXPECT_TRUE(shellOpen(QStringLiteral("C:\\Program Files\\a b\\manual.pdf"), QString(),
+                          QStringLiteral("C:\\Program Files\\a b")));
+    EXPECT_EQ(opener.opened(1), QStringList{folder + QStringLiteral("/manual.pdf")});
+    // A URL gets no working folder, whatever the caller gave.
+    EXPECT_TRUE(shellOpen(QStringLiteral("https://example.jp/a?b#c"), QString(),
+                          QStringLiteral("https:\\")));
+    EXPECT_EQ(opener.opened(2).value(1), QStringLiteral("https://example.jp/a?b#c"));
+    EXPECT_EQ(opener.folders(), (QStringList{folder, QDir::currentPath()}));
+
+    QString cause;
+    EXPECT_FALSE(shellOpen(QStringLiteral("C:\\gone\\manual.pdf"), QString(),
+                           QStringLiteral("C:\\gone"), &cause));
+    EXPECT_TRUE(cause.contains(QStringLiteral("No such file or directory"))) << cause.toStdString();
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(world.root() + QStringLiteral("/nothing")));
+    EXPECT_FALSE(shellOpen(QStringLiteral("https://example.jp/"), QString(), QString(), &cause));
+    qputenv("PATH", path);
+    EXPECT_EQ(cause, QStringLiteral("xdg-open is not on the PATH"));
+    EXPECT_EQ(opener.opened().size(), 2);
+}
+
+TEST_F(ProcessTest, RunningProcesses) {
+    EXPECT_TRUE(isProcessRunning(QCoreApplication::applicationPid()));
+    QProcess child;
+    child.start(QStringLiteral("true"), QStringList());
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_FALSE(isProcessRunning(child.processId()));
+    EXPECT_FALSE(isProcessRunning(0));
+    // Another user's process (pid 1) runs too.
+    EXPECT_TRUE(isProcessRunning(1));
 }
 
 class FilesTest : public ::testing::Test {

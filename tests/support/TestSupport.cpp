@@ -107,6 +107,42 @@ bool waitFor(const std::function<bool()>& done, int ms) {
     return done();
 }
 
+OpenerStandIn::OpenerStandIn(const QString& folder)
+    : m_folder(folder), m_savedPath(qgetenv("PATH")) {
+    writeScript(folder + QStringLiteral("/xdg-open"),
+                "printf '%s\\t%s\\n' \"$(pwd)\" \"$1\" >> \"$0.calls\"\n");
+    qputenv("PATH", QFile::encodeName(folder) + ':' + m_savedPath);
+}
+
+OpenerStandIn::~OpenerStandIn() {
+    qputenv("PATH", m_savedPath);
+}
+
+QList<QStringList> OpenerStandIn::calls() const {
+    QList<QStringList> result;
+    const QString text = QString::fromUtf8(readBytes(m_folder + QStringLiteral("/xdg-open.calls")));
+    // Only whole lines: a call may be writing its own just now.
+    for (const QString& line :
+         text.left(text.lastIndexOf(u'\n') + 1).split(u'\n', Qt::SkipEmptyParts))
+        result << line.split(u'\t');
+    return result;
+}
+
+QStringList OpenerStandIn::opened(int count) const {
+    waitFor([&] { return calls().size() >= count; }, 10000);
+    QStringList targets;
+    for (const QStringList& call : calls())
+        targets << call.value(1);
+    return targets;
+}
+
+QStringList OpenerStandIn::folders() const {
+    QStringList result;
+    for (const QStringList& call : calls())
+        result << call.value(0);
+    return result;
+}
+
 std::unique_ptr<QProcess> startLockHolder(const QString& path) {
     auto holder = std::make_unique<QProcess>();
     // The sleeping process itself holds the lock, so killing it releases the lock.

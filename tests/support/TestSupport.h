@@ -53,6 +53,27 @@ QByteArray readBytes(const QString& path);
 // Polls `done` every 50 ms, without serving events, for at most `ms`; whether it holds.
 bool waitFor(const std::function<bool()>& done, int ms = 30000);
 
+// The desktop's opener (xdg-open) replaced, while this lives, by a script first on the PATH that
+// records each call, so that tests drive the real shell-open step. `folder` holds the script and
+// its record.
+class OpenerStandIn {
+public:
+    explicit OpenerStandIn(const QString& folder);
+    ~OpenerStandIn();
+    OpenerStandIn(const OpenerStandIn&) = delete;
+    OpenerStandIn& operator=(const OpenerStandIn&) = delete;
+
+    // What was opened so far, in order; first waits up to 10 s until there are `count` calls.
+    QStringList opened(int count = 0) const;
+    // The working folder of each call.
+    QStringList folders() const;
+
+private:
+    QList<QStringList> calls() const;
+    QString m_folder;
+    QByteArray m_savedPath;
+};
+
 // Another process holding an exclusive lock on `path` (created when missing), the way a running
 // program holds its files and mutexes; it has the lock when this returns. Kill it to release.
 std::unique_ptr<QProcess> startLockHolder(const QString& path);
