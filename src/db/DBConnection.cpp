@@ -89,9 +89,10 @@ void TDBConnection::open() {
     db.setDatabaseName(database);
     db.setUserName(userName);
     db.setPassword(password);
-    // Bounded waits: a server that does not answer must not hang the program.
+    // Bounded waits: a server that does not answer must not hang the program. An UPDATE counts
+    // the rows it found, so that saving a record unchanged is no failure.
     db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=600;"
-                                        "MYSQL_OPT_WRITE_TIMEOUT=600"));
+                                        "MYSQL_OPT_WRITE_TIMEOUT=600;CLIENT_FOUND_ROWS"));
     if (!db.open())
         throw databaseError(dbErrorText(db.lastError()));
 }

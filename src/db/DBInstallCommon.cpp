@@ -10,18 +10,25 @@
 
 #include <QFile>
 
-void ExecSQLBatchFile(TDBConnection& connection, const QString& path) {
-    QFile file(platform::mapPath(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw osError(file.errorString() + QStringLiteral(" (") + path + u')');
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    TDBQuery query(&connection);
-    // Scripts are run as written: their colons are not parameters.
-    query.paramCheck = false;
-    query.setSql(QString::fromUtf8(bytes));
-    query.execSql();
+bool CreateTableFromFile(TDBConnection& connection, const QString& path) {
+    try {
+        QFile file(platform::mapPath(path));
+        if (!file.open(QIODevice::ReadOnly))
+            throw osError(file.errorString() + QStringLiteral(" (") + path + u')');
+        QByteArray bytes = file.readAll();
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        TDBQuery query(&connection);
+        // Scripts are run as written: their colons are not parameters.
+        query.paramCheck = false;
+        query.setSql(QString::fromUtf8(bytes));
+        query.execSql();
+        return true;
+    } catch (const std::exception& e) {
+        comWriteLogException(clError, QStringLiteral("except@CreateTable"), e);
+        uiServices().messageBox(UiServices::Box::Error, systemErrorText(e));
+        return false;
+    }
 }
 
 namespace {
@@ -67,13 +74,9 @@ bool CreateSetData(TDBConnection& connection, const QList<TCreateSetSqlData>& it
         } else {
             comWriteLog(clDetail,
                         {tag + QStringLiteral("テーブルを作成します：%1").arg(item.createSqlPath)});
-            try {
-                ExecSQLBatchFile(connection, item.createSqlPath);
-                ok = true;
-            } catch (const std::exception& e) {
-                comWriteLogException(clError, QStringLiteral("except@CreateSetData"), e);
+            ok = CreateTableFromFile(connection, item.createSqlPath);
+            if (!ok)
                 errMsg = QStringLiteral("テーブル作成に失敗しました。(%1)").arg(item.TblName);
-            }
         }
         if (!ok) {
             comWriteLog(clError, {tag + errMsg});

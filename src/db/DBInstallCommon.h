@@ -23,8 +23,9 @@ bool CreateSetData(TDBConnection& connection, const QList<TCreateSetSqlData>& it
                    const QString& databaseName, const TCreateSetProgress& progress,
                    bool skipExisting, QString& errMsg);
 
-// Executes an SQL file, read as UTF-8, as one statement batch on the connection; errors reach the
-// caller.
-void ExecSQLBatchFile(TDBConnection& connection, const QString& path);
+// The version-up's table creation: executes an SQL file, read as UTF-8, as one statement batch on
+// the connection. A failure is logged as "except@CreateTable" and shown in the system-error box;
+// whether it ran.
+bool CreateTableFromFile(TDBConnection& connection, const QString& path);
 
 bool IsWindows7OrLater();

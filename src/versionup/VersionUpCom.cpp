@@ -962,14 +962,7 @@ bool TVersionCom::CopyKoaEndConv(const QString& revezorPath, const QString& data
 }
 
 bool TVersionCom::CreateTable(TDBConnection& arg_con, const QString& sqlFilePath) {
-    try {
-        ExecSQLBatchFile(arg_con, sqlFilePath);
-        return true;
-    } catch (const std::exception& e) {
-        comWriteLogException(clError, QStringLiteral("except@CreateTable"), e);
-        errorBox(systemErrorText(e));
-        return false;
-    }
+    return CreateTableFromFile(arg_con, sqlFilePath);
 }
 
 bool TVersionCom::InstallAdobeReader() {

@@ -465,23 +465,36 @@ TEST_F(SchemaTest, SetUpListsRunInOrderAndStopAtTheFirstFailure) {
     EXPECT_TRUE(FTDBCom->IsExistsTableColumn(ezr, QStringLiteral("jdataezr"),
                                              QStringLiteral("setup_a"), QStringLiteral("extra")));
 
+    // The table creation shows the server's message in the system-error box; the script runner
+    // leaves its messages in its error log.
     const struct {
         TCreateSetSqlData failing;
         const char* message;
+        bool box;
     } failures[] = {
-        {item("setup_c", "broken.sql", "", ""), "テーブル作成に失敗しました。(setup_c)"},
-        {item("setup_c", "", "broken.sql", ""),
-         "テーブル作成・データ登録に失敗しました。(setup_c)"},
-        {item("setup_c", "", "", "broken.sql"), "テーブル更新に失敗しました。(setup_c)"},
+        {item("setup_c", "broken.sql", "", ""), "テーブル作成に失敗しました。(setup_c)", true},
+        {item("setup_c", "", "broken.sql", ""), "テーブル作成・データ登録に失敗しました。(setup_c)",
+         false},
+        {item("setup_c", "", "", "broken.sql"), "テーブル更新に失敗しました。(setup_c)", false},
     };
     for (const auto& f : failures) {
+        SCOPED_TRACE(f.message);
         progress.clear();
+        world.ui->boxes.clear();
         EXPECT_FALSE(CreateSetData(ezr, {f.failing, item("setup_d", "create_a.sql", "", "")},
                                    QStringLiteral("jdataezr"), note, false, err));
         EXPECT_EQ(err, QString::fromUtf8(f.message));
         EXPECT_EQ(progress.size(), 1); // later items are not run
         EXPECT_TRUE(world.helperLines().last().endsWith(
             QStringLiteral("[ERROR]  ＜DBInstallCommon.CreateSetData＞") + err));
+        ASSERT_EQ(world.ui->boxes.size(), f.box ? 1 : 0);
+        if (f.box) {
+            EXPECT_EQ(world.ui->boxes[0].kind, UiServices::Box::Error);
+            EXPECT_TRUE(world.ui->boxes[0].text.startsWith(
+                QStringLiteral("システムエラー発生\r\n\r\nEDatabaseError\r\n")));
+            EXPECT_TRUE(world.ui->boxes[0].text.contains(QStringLiteral("SQL syntax")))
+                << world.ui->boxes[0].text.toStdString();
+        }
     }
     EXPECT_TRUE(CreateSetData(ezr, {}, QString(), {}, false, err));
     EXPECT_TRUE(err.isEmpty());

@@ -101,9 +101,8 @@ TEST_F(InsuredTest, Writers) {
         {"add", [&](QString& e) { return FTDBCom->AddHihoken(added, e); }, true, ""},
         {"update missing", [&](QString& e) { return FTDBCom->UpdHihoken(missing, e); }, false,
          "被保険者が存在しないため、更新できません。\r\n\r\n(被保険者コード：00009 履歴番号：0)"},
-        {"update unchanged", [&](QString& e) { return FTDBCom->UpdHihoken(added, e); }, false,
-         "被保険者情報が更新できませんでした。(反映レコード無し)\r\n\r\n(被保険者コード：00007 "
-         "履歴番号：0)"},
+        // Saving a record that already holds these values is no failure.
+        {"update unchanged", [&](QString& e) { return FTDBCom->UpdHihoken(added, e); }, true, ""},
         {"update", [&](QString& e) { return FTDBCom->UpdHihoken(changed, e); }, true, ""},
         {"clear validity, missing",
          [&](QString& e) {
@@ -117,10 +116,7 @@ TEST_F(InsuredTest, Writers) {
          true, ""},
         {"clear validity again",
          [&](QString& e) { return FTDBCom->ClearHihoYukou(code, QStringLiteral("1"), e, -1); },
-         false,
-         "被保険者情報の有効期限がクリアできませんでした。(反映レコード無し)\r\n\r\n("
-         "被保険者コード："
-         "00001 履歴番号：1)"},
+         true, ""},
         {"clear validity by a missing record number",
          [&](QString& e) { return FTDBCom->ClearHihoYukou(code, QStringLiteral("0"), e, 999); },
          false,
@@ -149,9 +145,7 @@ TEST_F(InsuredTest, Writers) {
          [&](QString& e) {
              return FTDBCom->UpdHihoYukou(code, QStringLiteral("1"), day(2022, 1, 1), e);
          },
-         false,
-         "被保険者情報の有効期限が更新できませんでした。(反映レコード無し)\r\n\r\n(被保険者コード："
-         "00001 履歴番号：1)"},
+         true, ""},
         {"no validity",
          [&](QString& e) {
              return FTDBCom->UpdHihoYukou(code, QStringLiteral("2"), day(2023, 3, 31), e);
@@ -179,9 +173,7 @@ TEST_F(InsuredTest, Writers) {
          [&](QString& e) {
              return FTDBCom->UpdHihoTel(code, QStringLiteral("2"), QStringLiteral("099"), e);
          },
-         false,
-         "被保険者情報の電話番号が更新できませんでした。(反映レコード無し)\r\n\r\n(被保険者コード："
-         "00001 履歴番号：2)"},
+         true, ""},
     });
     EXPECT_EQ(column(u8("SELECT CONCAT_WS('|', HI_SIRIAL, HI_KIGOU, HI_KANA1, ifnull(HI_SIKAKU, "
                         "'-'), ifnull(HI_NAME1, '-'), HI_TEL) FROM HIHOKEN WHERE HI_HIHOKEN = "

@@ -402,9 +402,8 @@ TEST_F(PatientTest, Writers) {
         {"add", [&](QString& e) { return FTDBCom->AddJyusin(added, e); }, true, ""},
         {"update missing", [&](QString& e) { return FTDBCom->UpdJyusin(missing, e); }, false,
          "受診者が存在しないため、更新できません。\r\n\r\n(カルテ番号：00009 履歴番号：0)"},
-        {"update unchanged", [&](QString& e) { return FTDBCom->UpdJyusin(added, e); }, false,
-         "受診者情報が更新できませんでした。(反映レコード無し)\r\n\r\n(カルテ番号：00007 "
-         "履歴番号：0)"},
+        // Saving a record that already holds these values is no failure.
+        {"update unchanged", [&](QString& e) { return FTDBCom->UpdJyusin(added, e); }, true, ""},
         {"update", [&](QString& e) { return FTDBCom->UpdJyusin(changed, e); }, true, ""},
         {"clear change date, missing",
          [&](QString& e) {
@@ -422,9 +421,7 @@ TEST_F(PatientTest, Writers) {
          [&](QString& e) {
              return FTDBCom->ClearJyusinIdoYmd(QStringLiteral("00001"), QStringLiteral("1"), e, -1);
          },
-         false,
-         "受診者の異動年月日がクリアできませんでした。(反映レコード無し)\r\n\r\n(カルテ番号：00001 "
-         "履歴番号：1)"},
+         true, ""},
         {"clear change date by a missing record number",
          [&](QString& e) {
              return FTDBCom->ClearJyusinIdoYmd(QStringLiteral("00001"), QStringLiteral("0"), e,
@@ -457,9 +454,7 @@ TEST_F(PatientTest, Writers) {
              return FTDBCom->UpdJyusinIdoYmd(QStringLiteral("00001"), QStringLiteral("1"),
                                              day(2022, 1, 1), e);
          },
-         false,
-         "受診者の異動年月日が更新できませんでした。(反映レコード無し)\r\n\r\n(カルテ番号：00001 "
-         "履歴番号：1)"},
+         true, ""},
         {"memo, missing",
          [&](QString& e) {
              return FTDBCom->UpdJyusinMemo(QStringLiteral("00009"), QStringLiteral("0"),
@@ -479,9 +474,7 @@ TEST_F(PatientTest, Writers) {
              return FTDBCom->UpdJyusinMemo(QStringLiteral("00002"), QStringLiteral("0"),
                                            QStringLiteral("100% 'ok'"), e);
          },
-         false,
-         "受診者メモが更新できませんでした。(反映レコード無し)\r\n\r\n(カルテ番号：00002 "
-         "履歴番号：0)"},
+         true, ""},
         {"insured person of a chart",
          [&](QString& e) {
              return FTDBCom->UpdJyusinHihoken(QStringLiteral("00001"), QStringLiteral("00008"), e);
