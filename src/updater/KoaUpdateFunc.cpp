@@ -195,6 +195,7 @@ int KOAUpdateProgram(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i)
         commandLine += arguments[i] + u' ';
     KOALog(llInfo, {QStringLiteral("KOAUpdate開始"), commandLine});
+    SvnRemoveStaleCaptures();
 
     if (!IsDBConverted(QStringLiteral("jdata"))) {
         uiServices().messageBox(UiServices::Box::Error,

@@ -7,8 +7,11 @@
 #include "Process.h"
 #include "UiServices.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -92,6 +95,16 @@ QStringList fileLines(const QString& path) {
     return QString::fromLocal8Bit(file.readAll()).split(u'\n');
 }
 
+// Capture folders carry the process id of their updater, so that a later run can tell the ones
+// that a killed run left behind.
+const QString capturePrefix = QStringLiteral("KOAUpdate-svn-");
+
+QString captureTemplate() {
+    return KOAPathJoin(platform::tempFolder(),
+                       capturePrefix + QString::number(QCoreApplication::applicationPid()) +
+                           QStringLiteral("-XXXXXX"));
+}
+
 // One capture run: the client's output goes to files in a private temporary folder, removed with
 // this object whatever happens. Without that folder the run counts as failed.
 class Capture {
@@ -105,11 +118,23 @@ public:
     QString errorFile() const { return m_folder.filePath(QStringLiteral("stdErr.txt")); }
 
 private:
-    QTemporaryDir m_folder{KOAPathJoin(platform::tempFolder(), QStringLiteral("svnXXXXXX"))};
+    QTemporaryDir m_folder{captureTemplate()};
     int m_code = 999;
 };
 
 } // namespace
+
+void SvnRemoveStaleCaptures() {
+    static const QRegularExpression ours(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(capturePrefix) + QStringLiteral("(\\d+)-\\w{6}")));
+    const QDir temp(platform::tempFolder());
+    for (const QFileInfo& entry :
+         temp.entryInfoList({capturePrefix + u'*'}, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden)) {
+        const QRegularExpressionMatch match = ours.match(entry.fileName());
+        if (match.hasMatch() && !platform::isProcessRunning(match.captured(1).toLongLong()))
+            QDir(entry.absoluteFilePath()).removeRecursively();
+    }
+}
 
 void SvnSetRepositoryRoots(const QString& productionRoot, const QString& testRoot) {
     state().productionRoot = productionRoot;
@@ -147,8 +172,7 @@ QStringList SvnCommandArguments(TSvnSvr server, const QStringList& subcommand,
 int SvnExecute(const TSvnPrm& prm, const QStringList& arguments, QString* errorOutput) {
     if (errorOutput) {
         errorOutput->clear();
-        const QTemporaryDir folder(
-            KOAPathJoin(platform::tempFolder(), QStringLiteral("svnXXXXXX")));
+        const QTemporaryDir folder(captureTemplate());
         // Without a private folder the command still runs, only its messages are lost.
         if (folder.isValid()) {
             const QString errorFile = folder.filePath(QStringLiteral("stdErr.txt"));

@@ -26,6 +26,10 @@ struct TSvnPrm {
     QString svnWorkDirRoot; // ends with a path delimiter; for the callers only
 };
 
+// Removes the capture folders that runs which no longer live (killed ones) left in the temporary
+// folder.
+void SvnRemoveStaleCaptures();
+
 void SvnSetRepositoryRoots(const QString& productionRoot, const QString& testRoot);
 QString SvnGetRepositoryRoot(TSvnSvr server);
 QString SvnGetUserName(TSvnSvr server);

@@ -368,6 +368,23 @@ TEST_F(UpdaterRunTest, WithoutInternetNothingIsTouchedAndTheLauncherComesBackWit
     EXPECT_EQ(w.logTexts().last(), QStringLiteral("KOAUpdate終了 100"));
 }
 
+TEST_F(UpdaterRunTest, TheLauncherStartsInItsOwnFolderWhenTheHomePathHasBlanks) {
+    // The same home, by a path whose first word (up to the blank) names another folder.
+    const QString home = w.world.root() + QStringLiteral("/clinic home, 2");
+    ASSERT_TRUE(QFile::link(w.home(), home));
+    writeScript(w.home(QStringLiteral("KOASMK.exe")),
+                "echo \"$* @$(pwd -P)\" >> \"$SMK_HOME/launcher-runs.txt\"\n");
+    QProcess run;
+    QProcessEnvironment env = w.environment(false);
+    env.insert(QStringLiteral("SMK_HOME"), home);
+    run.setProcessEnvironment(env);
+    run.start(home + QStringLiteral("/KOAUpdate.exe"), QStringList());
+    ASSERT_TRUE(run.waitForFinished(300000));
+    EXPECT_EQ(run.exitCode(), 100);
+    EXPECT_EQ(w.launcherRuns(1),
+              QStringList{QStringLiteral("100 @") + QDir(w.home()).canonicalPath()});
+}
+
 TEST_F(UpdaterRunTest, RefusedOrUnreachableRepositoryGivesTheClientsCodeAndItsReason) {
     const QString down = QStringLiteral("https://localhost:%1/repos/smk/").arg(closedPort());
     const struct {
@@ -506,8 +523,18 @@ TEST_F(UpdaterRunTest, RunKilledWhileTheClientDownloadsIsCompletedByTheNextRun) 
             EXPECT_FALSE(ws.logTexts().last().startsWith(QStringLiteral("KOAUpdate終了")));
         }
         ws.expectWholeLauncher(oldLauncher);
+        // A killed run leaves its capture folders; the next run removes them, but not those of an
+        // updater that still runs (here: this test).
+        const QDir temp(ws.world.temp());
+        const QStringList captures{QStringLiteral("KOAUpdate-svn-*")};
+        const QString live =
+            QStringLiteral("KOAUpdate-svn-%1-abc123").arg(QCoreApplication::applicationPid());
+        ASSERT_TRUE(temp.mkdir(live));
+        if (!c.clientOnly)
+            EXPECT_GT(temp.entryList(captures, QDir::Dirs).size(), 1);
 
         EXPECT_EQ(ws.run({QStringLiteral("/f")}), 0);
+        EXPECT_EQ(temp.entryList(captures, QDir::Dirs), QStringList{live});
         for (const char* name : {"bin", "data", "VQR_JH_M"})
             ws.expectCurrentCopyOf(QString::fromLatin1(name));
         EXPECT_EQ(readBytes(folder + QStringLiteral("/big.bin")), readBytes(bigFile));
