@@ -430,6 +430,33 @@ TEST_F(VerupTest, OrganisationAndMemberLists) {
     EXPECT_EQ(list[0].sjNo, QStringLiteral("～"));
 }
 
+TEST_F(VerupTest, AMemberListEntryCountsOnlyForItsOwnPrefectureClinicAndPractitioner) {
+    install(judoFolder, QStringLiteral("SJMAIN.exe"));
+    // Prefecture 13, clinic 5555, practitioner 01234.
+    member("jdata", "user1", QStringLiteral("131234"));
+    dataFile(QStringLiteral("listMiz.csv"), "");
+    const struct {
+        const char* list;
+        bool valid;
+    } cases[] = {
+        {"13,5555,01234\r\n", true},
+        {"13,5556,01234\r\n", false}, // another clinic's number
+        {"14,5555,01234\r\n", false},
+        {"13,5555,01235\r\n", false},
+        {"14,5556,01235\r\n13,5556,01234\r\n13,5555,01234\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        dataFile(QStringLiteral("listKoa.csv"), c.list);
+        VersionCom->InitModuleVerup();
+        QString errMsg;
+        ASSERT_TRUE(VersionCom->InitSetting(verupSMKMain, errMsg, QString()));
+        ASSERT_TRUE(VersionCom->SetSmkmainEnv(dataFolder(), errMsg)) << qPrintable(errMsg);
+        EXPECT_EQ(VersionCom->FOrganization, orzKoamura);
+        EXPECT_EQ(VersionCom->FValidExec, c.valid);
+    }
+}
+
 TEST_F(VerupTest, OverrideFiles) {
     member("jdata", "user1", QStringLiteral("279999"));
     install(judoFolder, QStringLiteral("SJMAIN.exe"));
@@ -623,6 +650,13 @@ TEST_F(VerupTest, FileCopies) {
     QDir().mkpath(target);
     QFile::link(world.root() + QStringLiteral("/outside"), target + QStringLiteral("/lnk"));
     writeBytes(target + QStringLiteral("/b.txt"), "old");
+    // Links to the folders' siblings whose names begin with theirs.
+    writeBytes(program + QStringLiteral("/sib/copy.txt"), "sib");
+    QDir().mkpath(world.drive() + QStringLiteral("/X2"));
+    QFile::link(world.drive() + QStringLiteral("/X2"), target + QStringLiteral("/sib"));
+    const QString program2 = program + QStringLiteral("2");
+    writeBytes(program2 + QStringLiteral("/copy.txt"), "program2");
+    QFile::link(program2, program + QStringLiteral("/psib"));
     TVerupUser user;
     user.jdata_path = QStringLiteral("C:\\X");
     user.isJUse = true;
@@ -658,14 +692,17 @@ TEST_F(VerupTest, FileCopies) {
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/sub/a.txt")));
 
     // Names that would leave the program or the target folder are refused.
-    for (const char* name : {"..\\..\\outside\\secret.txt", "sub\\..\\..\\b.txt", "C:\\X\\b.txt",
-                             "/etc/hostname", "out\\secret.txt", "lnk\\copy.txt"}) {
+    for (const char* name :
+         {"..\\..\\outside\\secret.txt", "sub\\..\\..\\b.txt", "C:\\X\\b.txt", "/etc/hostname",
+          "out\\secret.txt", "lnk\\copy.txt", "sib\\copy.txt", "psib\\copy.txt"}) {
         EXPECT_EQ(
             run(QStringLiteral("[JDATA]"), {{"1", "", QString::fromLatin1(name), "1"}}),
             QStringLiteral("ファイルコピーに失敗しました。(%1)").arg(QString::fromLatin1(name)));
     }
     EXPECT_EQ(readBytes(world.root() + QStringLiteral("/outside/secret.txt")), "secret");
     EXPECT_FALSE(QFileInfo::exists(world.root() + QStringLiteral("/outside/copy.txt")));
+    EXPECT_FALSE(QFileInfo::exists(world.drive() + QStringLiteral("/X2/copy.txt")));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/psib/copy.txt")));
 }
 
 TEST_F(VerupTest, TableCopies) {
