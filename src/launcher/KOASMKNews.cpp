@@ -43,16 +43,21 @@ QString linkedHtml(const QString& text) {
     return html + QStringLiteral("</div>");
 }
 
-// A notice is cut where nobody reads on, so that laying it out cannot stall the window.
-constexpr qsizetype readableLength = 64 * 1024;
+// Texts are cut where nobody reads on, so that laying them out cannot stall the window: a title
+// after 1,024 characters, a notice's text after 64 KiB.
+constexpr qsizetype readableTitleLength = 1024;
+constexpr qsizetype readableTextLength = 64 * 1024;
 
-QString readable(const QString& text) {
-    if (text.size() <= readableLength)
+QString readable(const QString& text, qsizetype length, const QString& mark) {
+    if (text.size() <= length)
         return text;
-    qsizetype cut = readableLength;
-    if (text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return text.left(cut) + QStringLiteral("\r\n\r\n（長すぎるため、ここから先は表示されません）");
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length) + mark;
+}
+
+QString readableTitle(const QString& title) {
+    return readable(title, readableTitleLength, QStringLiteral("…"));
 }
 
 // 292 twips of exact line spacing, in pixels.
@@ -82,7 +87,7 @@ void TKOAMainForm::KOANewsReadActionExecute() {
             const QStringList& row = cCSV.at(i);
             if (row.isEmpty() || !IsNewsTarget(row))
                 continue;
-            auto* item = new QTreeWidgetItem(KOAZNewsListView, {row.at(0)});
+            auto* item = new QTreeWidgetItem(KOAZNewsListView, {readableTitle(row.at(0))});
             item->setData(0, Qt::UserRole, KOADisplayDate(row.at(2)));
             cCSVDispIndexList->append(i);
             if (!IsUnreadNews(item))
@@ -162,15 +167,17 @@ void TKOAMainForm::KOANewsSelectActionExecute() {
     const int position = item ? KOAZNewsListView->indexOfTopLevelItem(item) : -1;
     if (item && cCSVDispIndexList && position < cCSVDispIndexList->size()) {
         const QStringList& row = cCSV.at(cCSVDispIndexList->at(position));
-        KOAContentRichEdit->setHtml(linkedHtml(readable(row.at(3))));
+        KOAContentRichEdit->setHtml(linkedHtml(
+            readable(row.at(3), readableTextLength,
+                     QStringLiteral("\r\n\r\n（長すぎるため、ここから先は表示されません）"))));
         QTextCursor cursor(KOAContentRichEdit->document());
         cursor.select(QTextCursor::Document);
         QTextBlockFormat format;
         format.setLineHeight(lineSpacing, QTextBlockFormat::FixedHeight);
         cursor.mergeBlockFormat(format);
         // A label without a buddy shows "&" as it is, so the texts need no doubling.
-        KOAContentSubTitleLabel->setText(readable(row.at(1)));
-        KOAContentTitleLabel->setText(readable(row.at(0)));
+        KOAContentSubTitleLabel->setText(readableTitle(row.at(1)));
+        KOAContentTitleLabel->setText(readableTitle(row.at(0)));
         KOAContentDateLabel->setText(KOADisplayDate(row.at(2)) + QStringLiteral("発行"));
         m_shownNotice = item;
     } else {

@@ -577,9 +577,14 @@ TEST_F(LauncherNewsPanel, AHugeNoticeIsCutAndTheWindowStaysUsable) {
     QString text;
     while (text.size() < 10 * 1024 * 1024)
         text += QStringLiteral("お知らせの本文です。https://www.kanarie-coop.example/ ①～");
-    world.writeNews({{"大きい", "", "2024/04/01", text, "", "", ""}});
+    const QString title = QString(1024 * 1024, u'長');
+    world.writeNews({{title, title, "2024/04/01", text, "", "", ""}});
     TKOAMainForm& form = world.createWindow();
     showActive(form);
+    const QString cutTitle = QString(1024, u'長') + u'…';
+    EXPECT_EQ(form.KOAZNewsListView->topLevelItem(0)->text(0), cutTitle);
+    EXPECT_EQ(form.KOAContentTitleLabel->text(), cutTitle);
+    EXPECT_EQ(form.KOAContentSubTitleLabel->text(), cutTitle);
     const QString shown = form.KOAContentRichEdit->toPlainText();
     EXPECT_LT(shown.size(), 70 * 1024);
     EXPECT_TRUE(shown.startsWith(QStringLiteral("お知らせの本文です。")));
