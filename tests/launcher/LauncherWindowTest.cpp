@@ -480,6 +480,13 @@ TEST_F(LauncherNewsPanel, ListsTheWorkstationsNoticesAndMarksThemReadAfterASecon
     EXPECT_EQ(caption(form), QStringLiteral("タイトル"));
 }
 
+TEST_F(LauncherNewsPanel, AStartDateWithOneDigitMonthAndDayInTheFileRestrictsLikeAFullOne) {
+    // The reader renders date columns as yyyy/MM/dd.
+    world.writeNews({{"未来", "", "2024/04/01", "x", "2999/4/1", "", ""},
+                     {"過去", "", "2024/04/01", "y", "2000/1/2", "", ""}});
+    EXPECT_EQ(titles(world.createWindow()), QStringList{"過去"});
+}
+
 TEST_F(LauncherNewsPanel, NothingWithoutAValidPractitioner) {
     world.writeData(QStringLiteral("listKoa.csv"), "");
     TKOAMainForm& form = world.createWindow();
