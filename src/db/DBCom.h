@@ -242,14 +242,14 @@ private:
     // Runs ComQry as a look-up and gives its first row to `read` (none when it is empty).
     void lookUp(const std::function<void(TDBQuery&)>& read);
     bool countAbove(int limit);
-    // Runs ComQry as a statement; false with `failText` when it changed no row.
+    // Runs ComQry as a statement; false with `failText` when it found no row.
     bool writeRows(QString& errMsg, const QString& failText);
     // The record number of a row found by `select` on ComQry, or -1 with `missingText`.
     int findRecNo(const QString& recNoName, QString& errMsg, const QString& missingText,
                   const std::function<void()>& select);
     // Sets `column` of one row of `table`: the row `recNo`, or when it is -1 the row `select`
     // finds (false with `missingText` when none). `bind` gives the value; without it, NULL.
-    // False with `unchangedText` when no row changed.
+    // False with `unchangedText` when it found no row.
     bool setRowColumn(const QString& table, const QString& recNoName, const QString& column,
                       int recNo, const std::function<void()>& select,
                       const std::function<void(TDBParam&)>& bind, const QString& missingText,
