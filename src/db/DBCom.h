@@ -249,11 +249,11 @@ private:
                   const std::function<void()>& select);
     // Sets `column` of one row of `table`: the row `recNo`, or when it is -1 the row `select`
     // finds (false with `missingText` when none). `bind` gives the value; without it, NULL.
-    // False with `unchangedText` when it found no row.
+    // False with `noRowText` when it found no row.
     bool setRowColumn(const QString& table, const QString& recNoName, const QString& column,
                       int recNo, const std::function<void()>& select,
                       const std::function<void(TDBParam&)>& bind, const QString& missingText,
-                      const QString& unchangedText, QString& errMsg);
+                      const QString& noRowText, QString& errMsg);
     bool SeekJyuAsOf(const QDateTime& targetDate, const QString& karte, TDBQuery& juQry);
     bool SeekHihoAsOf(const QDateTime& targetDate, const QString& hihoken, TDBQuery& hiQry);
 

@@ -222,7 +222,7 @@ int TFTDBCom::findRecNo(const QString& recNoName, QString& errMsg, const QString
 bool TFTDBCom::setRowColumn(const QString& table, const QString& recNoName, const QString& column,
                             int recNo, const std::function<void()>& select,
                             const std::function<void(TDBParam&)>& bind, const QString& missingText,
-                            const QString& unchangedText, QString& errMsg) {
+                            const QString& noRowText, QString& errMsg) {
     if (recNo == -1) {
         recNo = findRecNo(recNoName, errMsg, missingText, select);
         if (recNo < 0)
@@ -234,7 +234,7 @@ bool TFTDBCom::setRowColumn(const QString& table, const QString& recNoName, cons
                  {{recNoName, recNo}});
     if (bind)
         bind(ComQry.paramByName(column));
-    return writeRows(errMsg, unchangedText);
+    return writeRows(errMsg, noRowText);
 }
 
 // ---- Postal codes ----
