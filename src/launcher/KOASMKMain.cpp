@@ -226,6 +226,9 @@ TKOAMainForm::TKOAMainForm(QWidget* parent, std::future<bool> internet)
 
 TKOAMainForm::~TKOAMainForm() {
     qApp->removeEventFilter(this);
+    // The news list draws its items through this window: it goes first, so that closing what is
+    // left of the window cannot make it lay them out again.
+    delete KOAZNewsListView;
 }
 
 void TKOAMainForm::restoreAndRaise() {
