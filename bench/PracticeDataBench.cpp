@@ -6,11 +6,11 @@
 // "C:\Program Files\MariaDB 10.4", SMK_HOME, SMK_BENCH_SCHEMA (practice_schema.sql),
 // SMK_BENCH_CLIENT_CNF (client settings of the application account for the mariadb client).
 
-#include "DBCom.h"
-#include "DBConnect.h"
-#include "DBFuncCommon.h"
-#include "DBModules.h"
-#include "OnlineQualification.h"
+#include "db/DBCom.h"
+#include "db/DBConnect.h"
+#include "db/DBFuncCommon.h"
+#include "practicedata/DBModules.h"
+#include "practicedata/OnlineQualification.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "CsvReader.h"
+#include "common/CsvReader.h"
 
-#include "DrivePath.h"
-#include "TextCodec.h"
+#include "platform/DrivePath.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 

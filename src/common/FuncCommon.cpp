@@ -1,15 +1,15 @@
-#include "FuncCommon.h"
+#include "common/FuncCommon.h"
 
-#include "DrivePath.h"
-#include "Files.h"
-#include "IniFile.h"
-#include "KOACommon.h"
-#include "Process.h"
-#include "ServiceControl.h"
-#include "SmkException.h"
-#include "TextCodec.h"
-#include "UiServices.h"
-#include "VersionResource.h"
+#include "common/IniFile.h"
+#include "common/KOACommon.h"
+#include "common/SmkException.h"
+#include "common/UiServices.h"
+#include "platform/DrivePath.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/ServiceControl.h"
+#include "platform/TextCodec.h"
+#include "platform/VersionResource.h"
 
 #include <QDir>
 #include <QFileInfo>

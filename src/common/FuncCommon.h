@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LogChannel.h"
-#include "SystemInfo.h"
+#include "common/LogChannel.h"
+#include "platform/SystemInfo.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "common/IniFile.h"
 
-#include "DrivePath.h"
-#include "TextCodec.h"
+#include "platform/DrivePath.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QSaveFile>

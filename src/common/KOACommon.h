@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogChannel.h"
+#include "common/LogChannel.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "LogChannel.h"
+#include "common/LogChannel.h"
 
-#include "TextCodec.h"
+#include "platform/TextCodec.h"
 
 #include <QDateTime>
 

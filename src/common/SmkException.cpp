@@ -1,4 +1,4 @@
-#include "SmkException.h"
+#include "common/SmkException.h"
 
 #include <cstdlib>
 #include <cxxabi.h>

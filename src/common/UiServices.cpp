@@ -1,4 +1,4 @@
-#include "UiServices.h"
+#include "common/UiServices.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "ComDateUtil.h"
+#include "dates/ComDateUtil.h"
 
 // QString::toInt alone would also accept surrounding blanks.
 bool TryStrToInt(const QString& text, int& value) {

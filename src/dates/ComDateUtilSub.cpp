@@ -1,6 +1,6 @@
-#include "ComDateUtilSub.h"
+#include "dates/ComDateUtilSub.h"
 
-#include "ComDateUtil.h"
+#include "dates/ComDateUtil.h"
 
 QList<TNengo>& NengoList() {
     static QList<TNengo> list;

@@ -1,9 +1,9 @@
-#include "DMDate.h"
+#include "dates/DMDate.h"
 
-#include "ComDateUtilSub.h"
-#include "DBConnect.h"
-#include "DBQuery.h"
-#include "KOACommon.h"
+#include "common/KOACommon.h"
+#include "dates/ComDateUtilSub.h"
+#include "db/DBConnect.h"
+#include "db/DBQuery.h"
 
 void TFDMDate::LoadNengoList(TDBConnection& connection) {
     TDBQuery query(&connection);

@@ -1,7 +1,7 @@
-#include "DBArrayStatement.h"
+#include "db/DBArrayStatement.h"
 
-#include "DBConnection.h"
-#include "SmkException.h"
+#include "common/SmkException.h"
+#include "db/DBConnection.h"
 
 #include <QSqlDriver>
 #include <QStringEncoder>

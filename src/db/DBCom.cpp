@@ -1,11 +1,11 @@
-#include "DBCom.h"
+#include "db/DBCom.h"
 
-#include "DBConnect.h"
-#include "DBFuncCommon.h"
-#include "FuncCommon.h"
-#include "KOACommon.h"
-#include "SmkException.h"
-#include "UiServices.h"
+#include "common/FuncCommon.h"
+#include "common/KOACommon.h"
+#include "common/SmkException.h"
+#include "common/UiServices.h"
+#include "db/DBConnect.h"
+#include "db/DBFuncCommon.h"
 
 #include <QCryptographicHash>
 

@@ -1,6 +1,6 @@
-#include "DBComJHK.h"
+#include "db/DBComJHK.h"
 
-#include "DBConnect.h"
+#include "db/DBConnect.h"
 
 TFTDBComJHK* FTDBComJHK = nullptr;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DBQuery.h"
+#include "db/DBQuery.h"
 
 // The switching system's module: its practitioner table on FJHKCon.
 class TFTDBComJHK {

@@ -1,11 +1,11 @@
-#include "DBConnect.h"
+#include "db/DBConnect.h"
 
-#include "DBFuncCommon.h"
-#include "FuncCommon.h"
-#include "IniFile.h"
-#include "KOACommon.h"
-#include "SmkException.h"
-#include "UiServices.h"
+#include "common/FuncCommon.h"
+#include "common/IniFile.h"
+#include "common/KOACommon.h"
+#include "common/SmkException.h"
+#include "common/UiServices.h"
+#include "db/DBFuncCommon.h"
 
 TFTDBConnect* FTDBConnect = nullptr;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DBConnection.h"
+#include "db/DBConnection.h"
 
 #include <QString>
 

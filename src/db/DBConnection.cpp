@@ -1,6 +1,6 @@
-#include "DBConnection.h"
+#include "db/DBConnection.h"
 
-#include "SmkException.h"
+#include "common/SmkException.h"
 
 #include <QApplication>
 #include <QSqlError>

@@ -1,16 +1,16 @@
-#include "DBFuncCommon.h"
+#include "db/DBFuncCommon.h"
 
-#include "AppInfo.h"
-#include "DBConnect.h"
-#include "DrivePath.h"
-#include "Files.h"
-#include "FuncCommon.h"
-#include "IniFile.h"
-#include "KOACommon.h"
-#include "Process.h"
-#include "ServiceControl.h"
-#include "SmkException.h"
-#include "UiServices.h"
+#include "common/FuncCommon.h"
+#include "common/IniFile.h"
+#include "common/KOACommon.h"
+#include "common/SmkException.h"
+#include "common/UiServices.h"
+#include "db/DBConnect.h"
+#include "platform/AppInfo.h"
+#include "platform/DrivePath.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/ServiceControl.h"
 
 #include <QFile>
 #include <QFileInfo>

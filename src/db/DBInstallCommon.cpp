@@ -1,12 +1,12 @@
-#include "DBInstallCommon.h"
+#include "db/DBInstallCommon.h"
 
-#include "DBCom.h"
-#include "DBFuncCommon.h"
-#include "DBQuery.h"
-#include "DrivePath.h"
-#include "FuncCommon.h"
-#include "SmkException.h"
-#include "UiServices.h"
+#include "common/FuncCommon.h"
+#include "common/SmkException.h"
+#include "common/UiServices.h"
+#include "db/DBCom.h"
+#include "db/DBFuncCommon.h"
+#include "db/DBQuery.h"
+#include "platform/DrivePath.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
-#include "DBQuery.h"
+#include "db/DBQuery.h"
 
-#include "DBConnection.h"
-#include "DBFuncCommon.h"
-#include "SmkException.h"
+#include "common/SmkException.h"
+#include "db/DBConnection.h"
+#include "db/DBFuncCommon.h"
 
 #include <QSqlError>
 #include <QSqlField>

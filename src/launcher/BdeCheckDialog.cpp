@@ -1,9 +1,9 @@
-#include "BdeCheckDialog.h"
+#include "launcher/BdeCheckDialog.h"
 
-#include "DBConnect.h"
-#include "DBQuery.h"
-#include "KOACommon.h"
-#include "UiServices.h"
+#include "common/KOACommon.h"
+#include "common/UiServices.h"
+#include "db/DBConnect.h"
+#include "db/DBQuery.h"
 
 #include <QCheckBox>
 #include <QFrame>

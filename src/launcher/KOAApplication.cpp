@@ -1,8 +1,8 @@
-#include "KOAApplication.h"
+#include "launcher/KOAApplication.h"
 
-#include "KOACommon.h"
-#include "SmkException.h"
-#include "UiServices.h"
+#include "common/KOACommon.h"
+#include "common/SmkException.h"
+#include "common/UiServices.h"
 
 #include <QIcon>
 

@@ -1,4 +1,4 @@
-#include "KOAApplication.h"
+#include "launcher/KOAApplication.h"
 
 int main(int argc, char** argv) {
     TKOAApplication app(argc, argv);

@@ -1,8 +1,8 @@
 // The news panel: the notices meant for this workstation, their read marks and the read timer.
-#include "Clock.h"
-#include "KOACommon.h"
-#include "KOASMKMain.h"
-#include "VersionUpCom.h"
+#include "common/KOACommon.h"
+#include "launcher/KOASMKMain.h"
+#include "platform/Clock.h"
+#include "versionup/VersionUpCom.h"
 
 #include <QDate>
 #include <QRegularExpression>

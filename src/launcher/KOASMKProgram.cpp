@@ -1,13 +1,13 @@
 // The launcher's run: single instance, log, migration check, database service, main window,
 // message loop, release. The exit code is 0 on every path.
-#include "DBConnect.h"
-#include "DBFuncCommon.h"
-#include "DBModules.h"
-#include "KOAApplication.h"
-#include "KOACommon.h"
-#include "KOASMKMain.h"
-#include "UiServices.h"
-#include "VersionUpCom.h"
+#include "common/KOACommon.h"
+#include "common/UiServices.h"
+#include "db/DBConnect.h"
+#include "db/DBFuncCommon.h"
+#include "launcher/KOAApplication.h"
+#include "launcher/KOASMKMain.h"
+#include "practicedata/DBModules.h"
+#include "versionup/VersionUpCom.h"
 
 int KOASMKProgram() {
     if (!KOAIsFirstInstance(QStringLiteral("KOASMK"), QStringLiteral("TKOAMainForm")))

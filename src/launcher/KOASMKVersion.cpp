@@ -1,15 +1,15 @@
 // The version check of the title panel and the version-up that runs the updater and then the
 // claims systems' own updater.
-#include "DBCom.h"
-#include "DBConnect.h"
-#include "DBFuncCommon.h"
-#include "DBQuery.h"
-#include "FuncCommon.h"
-#include "KOACommon.h"
-#include "KOASMKMain.h"
-#include "PGJHKVerupList.h"
-#include "UiServices.h"
-#include "VersionUpCom.h"
+#include "common/FuncCommon.h"
+#include "common/KOACommon.h"
+#include "common/UiServices.h"
+#include "db/DBCom.h"
+#include "db/DBConnect.h"
+#include "db/DBFuncCommon.h"
+#include "db/DBQuery.h"
+#include "launcher/KOASMKMain.h"
+#include "launcher/PGJHKVerupList.h"
+#include "versionup/VersionUpCom.h"
 
 #include <QAction>
 #include <QCoreApplication>

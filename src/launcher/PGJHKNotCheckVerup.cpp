@@ -1,7 +1,7 @@
-#include "PGJHKNotCheckVerup.h"
+#include "launcher/PGJHKNotCheckVerup.h"
 
-#include "DBConnect.h"
-#include "UiServices.h"
+#include "common/UiServices.h"
+#include "db/DBConnect.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BdeCheckDialog.h"
+#include "launcher/BdeCheckDialog.h"
 
 class QLabel;
 

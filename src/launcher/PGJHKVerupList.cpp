@@ -1,8 +1,8 @@
-#include "PGJHKVerupList.h"
+#include "launcher/PGJHKVerupList.h"
 
-#include "DBConnect.h"
-#include "UiServices.h"
-#include "VersionUpCom.h"
+#include "common/UiServices.h"
+#include "db/DBConnect.h"
+#include "versionup/VersionUpCom.h"
 
 #include <QLabel>
 #include <QScopeGuard>

@@ -1,4 +1,4 @@
-#include "DrivePath.h"
+#include "platform/DrivePath.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "Files.h"
+#include "platform/Files.h"
 
-#include "DrivePath.h"
+#include "platform/DrivePath.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "Fonts.h"
+#include "platform/Fonts.h"
 
-#include "DrivePath.h"
+#include "platform/DrivePath.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
-#include "Process.h"
+#include "platform/Process.h"
 
-#include "AppInfo.h"
-#include "DrivePath.h"
+#include "platform/AppInfo.h"
+#include "platform/DrivePath.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "Registry.h"
+#include "platform/Registry.h"
 
-#include "DrivePath.h"
+#include "platform/DrivePath.h"
 
 #include <QDir>
 #include <QFile>

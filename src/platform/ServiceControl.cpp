@@ -1,4 +1,4 @@
-#include "ServiceControl.h"
+#include "platform/ServiceControl.h"
 
 #include <QFileInfo>
 #include <QMap>

@@ -1,6 +1,6 @@
-#include "SingleInstance.h"
+#include "platform/SingleInstance.h"
 
-#include "AppInfo.h"
+#include "platform/AppInfo.h"
 
 #include <QDir>
 #include <QLocalServer>

@@ -1,5 +1,5 @@
-#include "DrivePath.h"
-#include "ServiceControl.h"
+#include "platform/DrivePath.h"
+#include "platform/ServiceControl.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
-#include "VersionResource.h"
+#include "platform/VersionResource.h"
 
-#include "DrivePath.h"
-#include "PeVersionReader.h"
+#include "platform/DrivePath.h"
+#include "platform/PeVersionReader.h"
 
 #include <QFileInfo>
 

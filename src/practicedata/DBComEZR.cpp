@@ -1,5 +1,5 @@
-#include "DBComEZR.h"
+#include "practicedata/DBComEZR.h"
 
-#include "DBConnect.h"
+#include "db/DBConnect.h"
 
 TFTDBComEZR::TFTDBComEZR() : ComEZRQry(FTDBConnect ? &FTDBConnect->FEZRCon : nullptr) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DBQuery.h"
+#include "db/DBQuery.h"
 
 // The simple-receipt application's module: one query on its own connection, no operations.
 class TFTDBComEZR {

@@ -1,9 +1,9 @@
-#include "DBComH.h"
+#include "practicedata/DBComH.h"
 
-#include "DBCom.h"
-#include "DBComTwins.h"
-#include "DBConnect.h"
-#include "PracticeSql.h"
+#include "db/DBCom.h"
+#include "db/DBConnect.h"
+#include "practicedata/DBComTwins.h"
+#include "practicedata/PracticeSql.h"
 
 using namespace practice_sql;
 

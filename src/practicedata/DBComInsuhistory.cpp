@@ -1,11 +1,11 @@
 // The online qualification history of TFTDBCom.
 
-#include "DBArrayStatement.h"
-#include "DBCom.h"
-#include "DBConnection.h"
-#include "DBFuncCommon.h"
-#include "OnlineQualification.h"
-#include "SmkException.h"
+#include "common/SmkException.h"
+#include "db/DBArrayStatement.h"
+#include "db/DBCom.h"
+#include "db/DBConnection.h"
+#include "db/DBFuncCommon.h"
+#include "practicedata/OnlineQualification.h"
 
 namespace {
 

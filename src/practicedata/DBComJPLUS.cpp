@@ -1,7 +1,7 @@
-#include "DBComJPLUS.h"
+#include "practicedata/DBComJPLUS.h"
 
-#include "DBConnect.h"
-#include "PracticeSql.h"
+#include "db/DBConnect.h"
+#include "practicedata/PracticeSql.h"
 
 using namespace practice_sql;
 

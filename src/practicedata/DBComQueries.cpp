@@ -1,9 +1,9 @@
 // The practice-data members of TFTDBCom: patients, insured persons, insurers and their side tables.
 
-#include "ComDateUtil.h"
-#include "DBCom.h"
-#include "DBFuncCommon.h"
-#include "PracticeSql.h"
+#include "dates/ComDateUtil.h"
+#include "db/DBCom.h"
+#include "db/DBFuncCommon.h"
+#include "practicedata/PracticeSql.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "DBComTwins.h"
+#include "practicedata/DBComTwins.h"
 
-#include "ComDateUtilSub.h"
-#include "PracticeSql.h"
+#include "dates/ComDateUtilSub.h"
+#include "practicedata/PracticeSql.h"
 
 using namespace practice_sql;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DBQuery.h"
+#include "db/DBQuery.h"
 
 #include <QDateTime>
 #include <QString>

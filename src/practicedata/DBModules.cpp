@@ -1,8 +1,8 @@
-#include "DBModules.h"
+#include "practicedata/DBModules.h"
 
-#include "DBCom.h"
-#include "DBComJHK.h"
-#include "DBConnect.h"
+#include "db/DBCom.h"
+#include "db/DBComJHK.h"
+#include "db/DBConnect.h"
 
 TFTDBComJ* FTDBComJ = nullptr;
 TFTDBComJPLUS* FTDBComJPLUS = nullptr;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DBComEZR.h"
-#include "DBComH.h"
-#include "DBComJ.h"
-#include "DBComJPLUS.h"
+#include "practicedata/DBComEZR.h"
+#include "practicedata/DBComH.h"
+#include "practicedata/DBComJ.h"
+#include "practicedata/DBComJPLUS.h"
 
 // The seven database modules of a program: created together at start, released last.
 

@@ -1,11 +1,11 @@
-#include "PracticeSql.h"
+#include "practicedata/PracticeSql.h"
 
-#include "ComDateUtil.h"
-#include "ComDateUtilSub.h"
-#include "DBCom.h"
-#include "DBConnection.h"
-#include "DBFuncCommon.h"
-#include "SmkException.h"
+#include "common/SmkException.h"
+#include "dates/ComDateUtil.h"
+#include "dates/ComDateUtilSub.h"
+#include "db/DBCom.h"
+#include "db/DBConnection.h"
+#include "db/DBFuncCommon.h"
 
 #include <QRegularExpression>
 

@@ -1,10 +1,10 @@
-#include "DMUpload.h"
+#include "updater/DMUpload.h"
 
-#include "AppInfo.h"
-#include "DrivePath.h"
-#include "FuncCommon.h"
-#include "IniFile.h"
-#include "KOACommon.h"
+#include "common/FuncCommon.h"
+#include "common/IniFile.h"
+#include "common/KOACommon.h"
+#include "platform/AppInfo.h"
+#include "platform/DrivePath.h"
 
 #include <QFileInfo>
 #include <QThread>

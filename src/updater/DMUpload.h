@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SvnCommon.h"
-#include "VersionUpCom.h"
+#include "updater/SvnCommon.h"
+#include "versionup/VersionUpCom.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 // The updater's program: the whole run once, its result code as the exit code.
-#include "KoaUpdateFunc.h"
-#include "UiServices.h"
+#include "common/UiServices.h"
+#include "updater/KoaUpdateFunc.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,7 +1,7 @@
-#include "KOAUpdateMain.h"
+#include "updater/KOAUpdateMain.h"
 
-#include "FuncCommon.h"
-#include "KOACommon.h"
+#include "common/FuncCommon.h"
+#include "common/KOACommon.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,16 +1,16 @@
-#include "KoaUpdateFunc.h"
+#include "updater/KoaUpdateFunc.h"
 
-#include "AppInfo.h"
-#include "DBFuncCommon.h"
-#include "DBModules.h"
-#include "DMDate.h"
-#include "DMUpload.h"
-#include "DrivePath.h"
-#include "KOACommon.h"
-#include "KOAUpdateMain.h"
-#include "SvnCommon.h"
-#include "UiServices.h"
-#include "VersionUpCom.h"
+#include "common/KOACommon.h"
+#include "common/UiServices.h"
+#include "dates/DMDate.h"
+#include "db/DBFuncCommon.h"
+#include "platform/AppInfo.h"
+#include "platform/DrivePath.h"
+#include "practicedata/DBModules.h"
+#include "updater/DMUpload.h"
+#include "updater/KOAUpdateMain.h"
+#include "updater/SvnCommon.h"
+#include "versionup/VersionUpCom.h"
 
 #include <QFileInfo>
 #include <QThread>

@@ -1,11 +1,11 @@
-#include "SvnCommon.h"
+#include "updater/SvnCommon.h"
 
-#include "AppInfo.h"
-#include "DrivePath.h"
-#include "FuncCommon.h"
-#include "KOACommon.h"
-#include "Process.h"
-#include "UiServices.h"
+#include "common/FuncCommon.h"
+#include "common/KOACommon.h"
+#include "common/UiServices.h"
+#include "platform/AppInfo.h"
+#include "platform/DrivePath.h"
+#include "platform/Process.h"
 
 #include <QCoreApplication>
 #include <QDir>

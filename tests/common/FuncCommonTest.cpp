@@ -1,12 +1,12 @@
-#include "FuncCommon.h"
+#include "common/FuncCommon.h"
 
 #include "FakeUiServices.h"
-#include "KOACommon.h"
-#include "Process.h"
-#include "ServiceControl.h"
-#include "SingleInstance.h"
-#include "SmkException.h"
 #include "TestSupport.h"
+#include "common/KOACommon.h"
+#include "common/SmkException.h"
+#include "platform/Process.h"
+#include "platform/ServiceControl.h"
+#include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QDir>

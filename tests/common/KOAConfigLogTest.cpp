@@ -1,10 +1,10 @@
-#include "AppInfo.h"
 #include "FakeUiServices.h"
-#include "FuncCommon.h"
-#include "KOACommon.h"
-#include "SmkException.h"
 #include "TestSupport.h"
-#include "TextCodec.h"
+#include "common/FuncCommon.h"
+#include "common/KOACommon.h"
+#include "common/SmkException.h"
+#include "platform/AppInfo.h"
+#include "platform/TextCodec.h"
 
 #include <QDir>
 #include <QFile>

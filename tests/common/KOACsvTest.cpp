@@ -1,6 +1,6 @@
-#include "CsvReader.h"
-#include "KOACommon.h"
 #include "TestSupport.h"
+#include "common/CsvReader.h"
+#include "common/KOACommon.h"
 
 #include <gtest/gtest.h>
 

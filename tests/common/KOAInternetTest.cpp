@@ -1,5 +1,5 @@
-#include "KOACommon.h"
 #include "TestSupport.h"
+#include "common/KOACommon.h"
 
 #include <QDir>
 #include <QFile>

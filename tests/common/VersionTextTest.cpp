@@ -1,8 +1,8 @@
 #include "FakeUiServices.h"
-#include "FuncCommon.h"
-#include "KOACommon.h"
-#include "SmkException.h"
 #include "TestSupport.h"
+#include "common/FuncCommon.h"
+#include "common/KOACommon.h"
+#include "common/SmkException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ComDateUtil.h"
-#include "ComDateUtilSub.h"
+#include "dates/ComDateUtil.h"
+#include "dates/ComDateUtilSub.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,8 +1,8 @@
-#include "DBCom.h"
-#include "DBFuncCommon.h"
-#include "DBQuery.h"
 #include "DBWorld.h"
-#include "KOACommon.h"
+#include "common/KOACommon.h"
+#include "db/DBCom.h"
+#include "db/DBFuncCommon.h"
+#include "db/DBQuery.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

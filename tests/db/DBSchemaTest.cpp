@@ -1,13 +1,13 @@
-#include "ComDateUtilSub.h"
-#include "DBCom.h"
-#include "DBComJHK.h"
-#include "DBFuncCommon.h"
-#include "DBInstallCommon.h"
-#include "DBQuery.h"
 #include "DBWorld.h"
-#include "DMDate.h"
-#include "DrivePath.h"
-#include "KOACommon.h"
+#include "common/KOACommon.h"
+#include "dates/ComDateUtilSub.h"
+#include "dates/DMDate.h"
+#include "db/DBCom.h"
+#include "db/DBComJHK.h"
+#include "db/DBFuncCommon.h"
+#include "db/DBInstallCommon.h"
+#include "db/DBQuery.h"
+#include "platform/DrivePath.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "DBFuncCommon.h"
-#include "DBQuery.h"
 #include "DBWorld.h"
-#include "IniFile.h"
-#include "KOACommon.h"
-#include "ServiceControl.h"
+#include "common/IniFile.h"
+#include "common/KOACommon.h"
+#include "db/DBFuncCommon.h"
+#include "db/DBQuery.h"
+#include "platform/ServiceControl.h"
 
 #include <QProcess>
 #include <QScopeGuard>

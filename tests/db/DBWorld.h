@@ -1,11 +1,11 @@
 #pragma once
 
-#include "DBConnect.h"
-#include "DBModules.h"
 #include "FakeUiServices.h"
-#include "FuncCommon.h"
-#include "SmkException.h"
 #include "TestSupport.h"
+#include "common/FuncCommon.h"
+#include "common/SmkException.h"
+#include "db/DBConnect.h"
+#include "practicedata/DBModules.h"
 
 #include <QDir>
 #include <QFile>

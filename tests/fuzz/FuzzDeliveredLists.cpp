@@ -1,7 +1,7 @@
 // The delivered lists of the version-up on any file: member lists and copy definitions.
 #include "FuzzTarget.h"
-#include "SmkException.h"
-#include "VersionUpCom.h"
+#include "common/SmkException.h"
+#include "versionup/VersionUpCom.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const FuzzFile file("list.csv");

@@ -1,6 +1,6 @@
 // The ini store on any file: reads never fail, and a value written is the value read back.
 #include "FuzzTarget.h"
-#include "IniFile.h"
+#include "common/IniFile.h"
 
 #include <cstdio>
 #include <cstdlib>

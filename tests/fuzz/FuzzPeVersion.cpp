@@ -1,6 +1,6 @@
 // The version-resource reader on any file, and its queries on any block.
 #include "FuzzTarget.h"
-#include "PeVersionReader.h"
+#include "platform/PeVersionReader.h"
 
 namespace {
 

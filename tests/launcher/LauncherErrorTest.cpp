@@ -1,8 +1,8 @@
 // Errors that no routine handles, under the launcher's own application object.
-#include "DBConnect.h"
-#include "DBQuery.h"
-#include "KOAApplication.h"
 #include "LauncherWorld.h"
+#include "db/DBConnect.h"
+#include "db/DBQuery.h"
+#include "launcher/KOAApplication.h"
 
 #include <QAction>
 #include <QTest>

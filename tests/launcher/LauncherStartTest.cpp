@@ -1,11 +1,11 @@
-#include "ComDateUtilSub.h"
-#include "DBConnect.h"
-#include "DBModules.h"
-#include "DBQuery.h"
 #include "FakeUiServices.h"
-#include "KOAApplication.h"
-#include "KOACommon.h"
 #include "LauncherWorld.h"
+#include "common/KOACommon.h"
+#include "dates/ComDateUtilSub.h"
+#include "db/DBConnect.h"
+#include "db/DBQuery.h"
+#include "launcher/KOAApplication.h"
+#include "practicedata/DBModules.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "KOACommon.h"
 #include "LauncherWorld.h"
-#include "UiServices.h"
+#include "common/KOACommon.h"
+#include "common/UiServices.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "LauncherWorld.h"
 
-#include "DBModules.h"
-#include "KOACommon.h"
+#include "common/KOACommon.h"
+#include "practicedata/DBModules.h"
 
 #include <QDir>
 #include <QProcess>

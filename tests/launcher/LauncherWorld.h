@@ -1,9 +1,9 @@
 #pragma once
 
 #include "FakeUiServices.h"
-#include "KOASMKMain.h"
 #include "TestSupport.h"
-#include "VersionUpCom.h"
+#include "launcher/KOASMKMain.h"
+#include "versionup/VersionUpCom.h"
 
 #include <QList>
 #include <QPoint>

@@ -1,9 +1,9 @@
-#include "DBQuery.h"
 #include "DBWorld.h"
-#include "KOACommon.h"
-#include "PGJHKNotCheckVerup.h"
-#include "PGJHKVerupList.h"
-#include "VersionUpCom.h"
+#include "common/KOACommon.h"
+#include "db/DBQuery.h"
+#include "launcher/PGJHKNotCheckVerup.h"
+#include "launcher/PGJHKVerupList.h"
+#include "versionup/VersionUpCom.h"
 
 #include <QApplication>
 #include <QCheckBox>

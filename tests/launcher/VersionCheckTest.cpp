@@ -1,7 +1,7 @@
-#include "KOACommon.h"
 #include "LauncherWorld.h"
-#include "PGJHKNotCheckVerup.h"
-#include "PGJHKVerupList.h"
+#include "common/KOACommon.h"
+#include "launcher/PGJHKNotCheckVerup.h"
+#include "launcher/PGJHKVerupList.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "PeVersionReader.h"
+#include "platform/PeVersionReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "DrivePath.h"
-#include "Files.h"
-#include "Process.h"
-#include "ServiceControl.h"
-#include "SingleInstance.h"
-#include "SystemInfo.h"
 #include "TestSupport.h"
-#include "TextCodec.h"
+#include "platform/DrivePath.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/ServiceControl.h"
+#include "platform/SingleInstance.h"
+#include "platform/SystemInfo.h"
+#include "platform/TextCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>

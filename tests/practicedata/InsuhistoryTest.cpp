@@ -1,7 +1,7 @@
-#include "DBConnect.h"
-#include "OnlineQualification.h"
 #include "PracticeWorld.h"
-#include "SmkException.h"
+#include "common/SmkException.h"
+#include "db/DBConnect.h"
+#include "practicedata/OnlineQualification.h"
 
 namespace {
 

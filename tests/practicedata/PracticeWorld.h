@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DBCom.h"
 #include "DBWorld.h"
+#include "db/DBCom.h"
 
 #include <functional>
 #include <gtest/gtest.h>

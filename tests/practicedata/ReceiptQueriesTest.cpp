@@ -1,6 +1,6 @@
-#include "DBModules.h"
 #include "PracticeWorld.h"
-#include "SmkException.h"
+#include "common/SmkException.h"
+#include "practicedata/DBModules.h"
 
 namespace {
 

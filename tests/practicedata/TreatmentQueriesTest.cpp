@@ -1,5 +1,5 @@
-#include "DBModules.h"
 #include "PracticeWorld.h"
+#include "practicedata/DBModules.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A second program for tests that need one: "restore <class>" asks a running program to restore
 // its window; "first <mutex> [<class>]" runs the single-instance test and exits 0 when first.
-#include "KOACommon.h"
-#include "SingleInstance.h"
+#include "common/KOACommon.h"
+#include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
 

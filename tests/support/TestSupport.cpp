@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "AppInfo.h"
-#include "KOACommon.h"
-#include "TextCodec.h"
+#include "common/KOACommon.h"
+#include "platform/AppInfo.h"
+#include "platform/TextCodec.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
-#include "DMUpload.h"
+#include "updater/DMUpload.h"
 
-#include "DBQuery.h"
 #include "DBWorld.h"
-#include "KOACommon.h"
 #include "SvnTestSupport.h"
+#include "common/KOACommon.h"
+#include "db/DBQuery.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "SvnCommon.h"
+#include "updater/SvnCommon.h"
 
-#include "FuncCommon.h"
-#include "KOACommon.h"
 #include "SvnTestSupport.h"
 #include "TestSupport.h"
+#include "common/FuncCommon.h"
+#include "common/KOACommon.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "FakeUiServices.h"
-#include "KOACommon.h"
-#include "KOAUpdateMain.h"
-#include "KoaUpdateFunc.h"
 #include "SvnTestSupport.h"
 #include "TestSupport.h"
+#include "common/KOACommon.h"
+#include "updater/KOAUpdateMain.h"
+#include "updater/KoaUpdateFunc.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -523,15 +523,16 @@ TEST_F(UpdaterRunTest, RunKilledWhileTheClientDownloadsIsCompletedByTheNextRun) 
             EXPECT_FALSE(ws.logTexts().last().startsWith(QStringLiteral("KOAUpdate終了")));
         }
         ws.expectWholeLauncher(oldLauncher);
-        // A killed run leaves its capture folders; the next run removes them, but not those of an
-        // updater that still runs (here: this test).
+        // A killed run leaves its capture folders; the next run removes them, but not those of a
+        // process that still runs (here: this test).
         const QDir temp(ws.world.temp());
         const QStringList captures{QStringLiteral("KOAUpdate-svn-*")};
         const QString live =
             QStringLiteral("KOAUpdate-svn-%1-abc123").arg(QCoreApplication::applicationPid());
         ASSERT_TRUE(temp.mkdir(live));
-        if (!c.clientOnly)
+        if (!c.clientOnly) {
             EXPECT_GT(temp.entryList(captures, QDir::Dirs).size(), 1);
+        }
 
         EXPECT_EQ(ws.run({QStringLiteral("/f")}), 0);
         EXPECT_EQ(temp.entryList(captures, QDir::Dirs), QStringList{live});

@@ -1,12 +1,12 @@
-#include "VersionUpCom.h"
+#include "versionup/VersionUpCom.h"
 
-#include "Clock.h"
-#include "DBCom.h"
-#include "DBConnect.h"
-#include "DBQuery.h"
 #include "DBWorld.h"
-#include "Registry.h"
-#include "SingleInstance.h"
+#include "db/DBCom.h"
+#include "db/DBConnect.h"
+#include "db/DBQuery.h"
+#include "platform/Clock.h"
+#include "platform/Registry.h"
+#include "platform/SingleInstance.h"
 
 #include <QDir>
 #include <QFileInfo>
