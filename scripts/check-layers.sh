@@ -2,7 +2,7 @@
 # Rejects an include that goes against the layer map. Every include of our own headers names its
 # layer ("db/DBQuery.h"); a folder of src/ may include its own layer and those it builds on:
 #   platform -> common -> db -> dates -> practicedata, versionup -> launcher, updater
-# with ui (the widgets behind the UI services) beside db, for the two programs only.
+# with ui (the widgets behind the UI services) on common, for the two programs only.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 declare -A below=(

@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
-#include <QWidget>
 
 namespace {
 
@@ -287,14 +286,6 @@ QString GetSpecialFolderPath(int csidl) {
     } catch (const std::invalid_argument& e) {
         throw SmkException(QStringLiteral("EAssertionFailed"), QString::fromUtf8(e.what()));
     }
-}
-
-void ForceForegroundWindow(QWidget* window) {
-    if (!window)
-        return;
-    window->show();
-    window->raise();
-    window->activateWindow();
 }
 
 QString GetFullComputerName() {

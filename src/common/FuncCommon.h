@@ -8,8 +8,6 @@
 #include <QVariant>
 #include <exception>
 
-class QWidget;
-
 // General helpers shared by both programs: processes, files and folders, ini writes, the service
 // state, the code page, the workstation and the practice systems' locations. Failures become a
 // Boolean or an exit code and, where said, FuncCommon's failure report: an error box with the
@@ -54,7 +52,6 @@ platform::OsVersionInfo GetOSVersionInfo();
 bool IsProgramFilesX86();
 // Throws SmkException ("EAssertionFailed") when the shell has no such folder.
 QString GetSpecialFolderPath(int csidl);
-void ForceForegroundWindow(QWidget* window);
 QString GetFullComputerName();
 // The version-resource entry, with a seven-character result shortened to its display form
 // ("2.0.1.1" -> "2.01.1"). Throws SmkException when the resource has no translation.

@@ -3,11 +3,10 @@
 #include <QString>
 #include <memory>
 
-class QIcon;
-
 // What the shared modules need of the window system: modal message boxes, the wait box shown
-// during long database-service operations, the about box, and letting windows repaint while a
-// child process runs. Tests replace it to read the texts and answer the boxes.
+// during long database-service operations, the about box, the wait cursor while a connection
+// opens, and letting windows repaint while a child process runs. The programs set the widgets'
+// implementation (ui/WidgetUi.h); tests replace it to read the texts and answer the boxes.
 class UiServices {
 public:
     enum class Box { Error, Information, Confirmation, Warning };
@@ -22,13 +21,11 @@ public:
     // The about box: the text, one OK button, the application's icon.
     virtual void aboutBox(const QString& title, const QString& text) = 0;
     virtual void processEvents() = 0;
+    virtual void setWaitCursor(bool /*on*/) {}
 
     static QString defaultTitle(Box kind);
 };
 
-// The services in use: the toolkit's own unless one was set.
+// The services in use: standard error's unless a program or a test set others.
 UiServices& uiServices();
 void setUiServices(std::unique_ptr<UiServices> services);
-
-// The programs' own icon, for their windows and the about box.
-QIcon KOAApplicationIcon();

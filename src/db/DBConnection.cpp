@@ -1,8 +1,8 @@
 #include "db/DBConnection.h"
 
 #include "common/SmkException.h"
+#include "common/UiServices.h"
 
-#include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
@@ -14,17 +14,8 @@ std::atomic<int> nextId{0};
 // The busy pointer while the client library connects.
 class WaitCursor {
 public:
-    WaitCursor() : m_active(qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        if (m_active)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor() {
-        if (m_active)
-            QApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_active;
+    WaitCursor() { uiServices().setWaitCursor(true); }
+    ~WaitCursor() { uiServices().setWaitCursor(false); }
 };
 
 } // namespace

@@ -4,15 +4,9 @@
 #include "common/SmkException.h"
 #include "common/UiServices.h"
 
-#include <QIcon>
-
 void KOAHandleException(const std::exception& e) {
     KOALogException(llError, QStringLiteral("except@Application"), e);
     uiServices().messageBox(UiServices::Box::Error, systemErrorText(e));
-}
-
-TKOAApplication::TKOAApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setWindowIcon(KOAApplicationIcon());
 }
 
 bool TKOAApplication::notify(QObject* receiver, QEvent* event) {

@@ -11,7 +11,7 @@ void KOAHandleException(const std::exception& e);
 // KOAHandleException and the message loop goes on, instead of ending the program.
 class TKOAApplication : public QApplication {
 public:
-    TKOAApplication(int& argc, char** argv);
+    TKOAApplication(int& argc, char** argv) : QApplication(argc, argv) {}
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

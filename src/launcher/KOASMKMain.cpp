@@ -12,6 +12,7 @@
 #include "platform/DrivePath.h"
 #include "platform/SingleInstance.h"
 #include "practicedata/DBModules.h"
+#include "ui/WidgetUi.h"
 #include "versionup/VersionUpCom.h"
 
 #include <QAction>

@@ -9,6 +9,7 @@
 #include "db/DBQuery.h"
 #include "launcher/KOASMKMain.h"
 #include "launcher/PGJHKVerupList.h"
+#include "ui/WidgetUi.h"
 #include "versionup/VersionUpCom.h"
 
 #include <QAction>

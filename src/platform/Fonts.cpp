@@ -19,7 +19,9 @@ bool createScalableFontResource(const QString& fotPath, const QString& fontFile)
 
 bool addFontResource(const QString& fotPath) {
     QFile file(mapPath(fotPath));
-    if (!qGuiApp || !file.open(QIODevice::ReadOnly))
+    // The font database needs a GUI application; qGuiApp is not null for any application object.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
+        !file.open(QIODevice::ReadOnly))
         return false;
     const QString fontFile = QString::fromUtf8(file.readLine()).trimmed();
     return QFontDatabase::addApplicationFont(mapPath(fontFile)) >= 0;

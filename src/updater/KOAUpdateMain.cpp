@@ -2,6 +2,7 @@
 
 #include "common/FuncCommon.h"
 #include "common/KOACommon.h"
+#include "ui/WidgetUi.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

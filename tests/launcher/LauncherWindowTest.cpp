@@ -1,6 +1,7 @@
 #include "LauncherWorld.h"
 #include "common/KOACommon.h"
 #include "common/UiServices.h"
+#include "ui/WidgetUi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -253,8 +254,8 @@ TEST(LauncherWindow, TheWindowAndTheAboutBoxCarryTheApplicationIcon) {
     showActive(form);
     mouseClick(form.KOAMainMenuImage);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.KOASplitView->width() == 210; }, 10000));
-    // The toolkit's own about box from here on.
-    setUiServices(nullptr);
+    // The programs' own about box from here on.
+    setUiServices(WidgetUiServices());
     QImage shown, windowIcon;
     QString title;
     QTimer::singleShot(0, [&] {

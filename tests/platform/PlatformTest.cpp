@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "platform/DrivePath.h"
 #include "platform/Files.h"
+#include "platform/Fonts.h"
 #include "platform/Process.h"
 #include "platform/ServiceControl.h"
 #include "platform/SingleInstance.h"
@@ -253,6 +254,20 @@ TEST_F(ProcessTest, RunningProcesses) {
     EXPECT_FALSE(isProcessRunning(0));
     // Another user's process (pid 1) runs too.
     EXPECT_TRUE(isProcessRunning(1));
+}
+
+TEST_F(ProcessTest, AFontIsAddedInAGuiProgramAndRefusedWithoutOne) {
+    ASSERT_TRUE(createScalableFontResource(
+        QStringLiteral("C:\\ipag.fot"),
+        QStringLiteral("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf")));
+    EXPECT_TRUE(addFontResource(QStringLiteral("C:\\ipag.fot")));
+    // A program with only a core application object has no font database.
+    QProcess headless;
+    headless.start(QStringLiteral(SMK_TEST_HELPER),
+                   {QStringLiteral("font"), QStringLiteral("C:\\ipag.fot")});
+    ASSERT_TRUE(headless.waitForFinished(30000));
+    EXPECT_EQ(headless.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(headless.exitCode(), 1);
 }
 
 class FilesTest : public ::testing::Test {
