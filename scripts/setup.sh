@@ -11,7 +11,7 @@ packages=(
     util-linux
     fonts-ipafont-gothic
     xvfb xauth libxcb1-dev xdg-utils
-    clang libclang-rt-14-dev llvm lld
+    clang clang-format clang-tidy libclang-rt-14-dev llvm lld
 )
 
 missing=()

@@ -699,14 +699,14 @@ void TKOAMainForm::FormCreate() {
             KOALog(llInfo,
                    {QStringLiteral("【施術者情報】--------BDE番号(%1)--------").arg(user.bde_no)});
         KOALog(llInfo, {QStringLiteral("【施術者情報】フォルダ：") + user.jdata_path});
-        auto logMember = [](const QString& heading, const TUserTblData& data) {
+        auto logMember = [](const QString& heading, const TUserTblData& member) {
             KOALog(llInfo, {QStringLiteral("【施術者情報】") + heading});
-            KOALog(llInfo, {QStringLiteral("【施術者情報】会員番号：") + data.kacd});
-            KOALog(llInfo, {QStringLiteral("【施術者情報】県番号：") + data.kenNo});
-            KOALog(llInfo, {QStringLiteral("【施術者情報】施術所番号：") + data.sjcd});
-            KOALog(llInfo, {QStringLiteral("【施術者情報】施術者番号：") + data.practitioner});
+            KOALog(llInfo, {QStringLiteral("【施術者情報】会員番号：") + member.kacd});
+            KOALog(llInfo, {QStringLiteral("【施術者情報】県番号：") + member.kenNo});
+            KOALog(llInfo, {QStringLiteral("【施術者情報】施術所番号：") + member.sjcd});
+            KOALog(llInfo, {QStringLiteral("【施術者情報】施術者番号：") + member.practitioner});
             KOALog(llInfo, {QStringLiteral("【施術者情報】団体：") +
-                            QString::number(static_cast<int>(data.organization))});
+                            QString::number(static_cast<int>(member.organization))});
         };
         if (user.isJUse)
             logMember(QStringLiteral("＜柔整＞"), user.JuserTblData);

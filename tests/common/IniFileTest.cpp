@@ -149,8 +149,8 @@ TEST_F(IniFileTest, UnreadableFileReadsDefaultsAndIsNeverReplaced) {
             ::setresuid(nobody, nobody, nobody) != 0)
             _exit(100);
         int faults = 0;
-        for (const QString& path : {locked, folderAsFile}) {
-            const IniFile ini(path);
+        for (const QString& file : {locked, folderAsFile}) {
+            const IniFile ini(file);
             if (ini.readString(QStringLiteral("config"), QStringLiteral("url"),
                                QStringLiteral("d")) != QStringLiteral("d"))
                 faults |= 1;

@@ -380,7 +380,6 @@ TEST_F(SchemaTest, ScriptRunnerLogsInWithAnyPasswordItsOptionFileCanCarry) {
         {{QStringLiteral("who.sql"),
           QStringLiteral("CREATE TABLE IF NOT EXISTS script_user (u varchar(80));\nDELETE FROM "
                          "script_user;\nINSERT INTO script_user VALUES (CURRENT_USER());\n")}});
-    TDBConnection& main = FTDBConnect->FMainCon;
     main.userName = QStringLiteral("smk_script");
     main.password = QStringLiteral(" #a;b'c\"d\\e\nuser=root\tf=1 合 ");
     ASSERT_TRUE(ExecSQLFile(folder, {QStringLiteral("who.sql")}, QStringLiteral("jdataezr")))

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SystemCasOnly", Target::Good, "/robots.txt", false, "certificate"},
         FailureCase{"Refused", Target::Refused, "/robots.txt", true, "connect"},
         FailureCase{"BodyOverLimit", Target::Good, "/big/robots.txt", true, "larger than"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(HttpTest, OnlyWebAddressesAreFetched) {
     for (const char* url :

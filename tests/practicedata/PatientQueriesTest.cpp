@@ -119,10 +119,12 @@ TEST_F(PatientTest, JoinsTakeTheSmallestCurrentOrFirstRow) {
 
     // Every history row of the insured person meets the first insurer row of its code; a row
     // without a code is still there.
-    EXPECT_EQ(
-        column([](TDBQuery& q) { FTDBCom->SelHihoHihobanHokensya(q, QStringLiteral("00001")); },
-               QStringLiteral("HO_NAME")),
-        u8list({"first", "first", "first", "NULL"}));
+    EXPECT_EQ(column(
+                  [](TDBQuery& query) {
+                      FTDBCom->SelHihoHihobanHokensya(query, QStringLiteral("00001"));
+                  },
+                  QStringLiteral("HO_NAME")),
+              u8list({"first", "first", "first", "NULL"}));
 }
 
 TEST_F(PatientTest, RowValidAtADate) {

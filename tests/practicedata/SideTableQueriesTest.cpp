@@ -121,13 +121,15 @@ TEST_F(SideTableTest, JudoTherapyTables) {
     TDBQuery q(&main);
     ASSERT_TRUE(j.SelSyokenSoudanSetKarteSjym(q, QString(), u8("3203"), u8("3203")));
     EXPECT_TRUE(q.active());
-    EXPECT_EQ(column([&](TDBQuery& q) { j.SelSyokenSoudanSetKarteSjym(q, k1, {}, {}); },
+    EXPECT_EQ(column([&](TDBQuery& query) { j.SelSyokenSoudanSetKarteSjym(query, k1, {}, {}); },
                      QStringLiteral("SO_SJYM")),
               u8list({"3203", "3204"}));
-    EXPECT_EQ(
-        column([&](TDBQuery& q) { j.SelSyokenSoudanSetKarteSjym(q, {}, u8("3203"), u8("3203")); },
-               QStringLiteral("JU_REC_NO")),
-        u8list({"3", "4"}));
+    EXPECT_EQ(column(
+                  [&](TDBQuery& query) {
+                      j.SelSyokenSoudanSetKarteSjym(query, {}, u8("3203"), u8("3203"));
+                  },
+                  QStringLiteral("JU_REC_NO")),
+              u8list({"3", "4"}));
     EXPECT_FALSE(j.SelSyokenSoudanSetKarteSjym(q, u8("00009"), {}, {}));
 }
 

@@ -102,9 +102,13 @@ bool lockedByOther(const QString& path) {
 bool waitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < ms)
+    // A state seen once counts, even when it passes before another look.
+    while (!done()) {
+        if (timer.elapsed() >= ms)
+            return false;
         QThread::msleep(50);
-    return done();
+    }
+    return true;
 }
 
 OpenerStandIn::OpenerStandIn(const QString& folder)

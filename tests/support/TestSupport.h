@@ -50,7 +50,7 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 void writeScript(const QString& path, const QByteArray& body);
 QByteArray readBytes(const QString& path);
 
-// Polls `done` every 50 ms, without serving events, for at most `ms`; whether it holds.
+// Polls `done` every 50 ms, without serving events, for at most `ms`; whether it held once.
 bool waitFor(const std::function<bool()>& done, int ms = 30000);
 
 // The desktop's opener (xdg-open) replaced, while this lives, by a script first on the PATH that
