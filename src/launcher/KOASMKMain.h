@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QColor>
-#include <QHash>
+#include "launcher/KOASMKWidgets.h"
+
 #include <QIcon>
 #include <QKeySequence>
-#include <QLabel>
 #include <QList>
 #include <QMainWindow>
 #include <QStringList>
@@ -23,43 +22,6 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QStyleOptionViewItem;
-
-// A panel with a caption, a background colour and a tooltip that the window sets, reporting
-// clicks; the title panel and the menu image.
-class TKOAPanel : public QLabel {
-    Q_OBJECT
-public:
-    explicit TKOAPanel(QWidget* parent = nullptr);
-    QString caption() const { return text(); }
-    void setCaption(const QString& caption);
-    QColor color() const { return m_color; }
-    void setColor(const QColor& color);
-
-Q_SIGNALS:
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    QColor m_color;
-};
-
-// A vertical bar of link-style entries, one per action, left-aligned, following the action's
-// entry text (its icon text), image, hint, enabled and visible state.
-class TKOAActionToolBar : public QWidget {
-    Q_OBJECT
-public:
-    explicit TKOAActionToolBar(QWidget* parent = nullptr);
-
-protected:
-    void actionEvent(QActionEvent* event) override;
-
-private:
-    QVBoxLayout* m_layout;
-    QHash<QAction*, QPushButton*> m_entries;
-};
 
 // The launcher's one window. Once shown it is registered under the window class "TKOAMainForm", so
 // that a second launcher can restore and raise it. Creating it finishes the launcher's start-up:

@@ -3,7 +3,7 @@
 #include "common/FuncCommon.h"
 #include "common/KOACommon.h"
 #include "common/UiServices.h"
-#include "db/DBCom.h"
+#include "db/DBComBase.h"
 #include "db/DBConnect.h"
 #include "db/DBFuncCommon.h"
 #include "db/DBQuery.h"
@@ -140,7 +140,7 @@ bool TKOAMainForm::CheckVersionUp(const QString& jhKbn, int version, bool& faile
     }
     TDBQuery ComQry(&FTDBConnect->FMainCon);
     CloseOnExit closer{ComQry};
-    FTDBCom->SelAnyTableData(ComQry, GetBdeDatabaseName(bdeNo), QStringLiteral("VersionInfo"),
+    FTDBComBase->SelAnyTableData(ComQry, GetBdeDatabaseName(bdeNo), QStringLiteral("VersionInfo"),
                              QStringLiteral("REC_NO"));
     ComQry.open();
     if (ComQry.recordCount() == 0)
