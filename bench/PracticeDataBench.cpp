@@ -6,9 +6,9 @@
 // "C:\Program Files\MariaDB 10.4", SMK_HOME, SMK_BENCH_SCHEMA (practice_schema.sql),
 // SMK_BENCH_CLIENT_CNF (client settings of the application account for the mariadb client).
 
-#include "db/DBCom.h"
 #include "db/DBConnect.h"
 #include "db/DBFuncCommon.h"
+#include "practicedata/DBCom.h"
 #include "practicedata/DBModules.h"
 #include "practicedata/OnlineQualification.h"
 

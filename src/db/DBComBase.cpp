@@ -1,15 +1,16 @@
-#include "db/DBCom.h"
+#include "db/DBComBase.h"
 
 #include "common/FuncCommon.h"
 #include "common/KOACommon.h"
 #include "common/SmkException.h"
 #include "common/UiServices.h"
+#include "db/DBComJHK.h"
 #include "db/DBConnect.h"
 #include "db/DBFuncCommon.h"
 
 #include <QCryptographicHash>
 
-TFTDBCom* FTDBCom = nullptr;
+TFTDBComBase* FTDBComBase = nullptr;
 
 namespace {
 
@@ -31,13 +32,11 @@ QString SupportPassword() {
                              QStringLiteral("kelvani2093"));
 }
 
-TFTDBCom::TFTDBCom()
-    : ComQry(FTDBConnect ? &FTDBConnect->FMainCon : nullptr),
-      OnshiQry(FTDBConnect ? &FTDBConnect->FOnshiCon : nullptr) {}
+TFTDBComBase::TFTDBComBase() : ComQry(FTDBConnect ? &FTDBConnect->FMainCon : nullptr) {}
 
-void TFTDBCom::runGeneral(TDBConnection& con, const QStringList& sql, bool select,
-                          const QList<QPair<QString, QVariant>>& params,
-                          const std::function<void(TDBQuery&)>& read) {
+void TFTDBComBase::runGeneral(TDBConnection& con, const QStringList& sql, bool select,
+                              const QList<QPair<QString, QVariant>>& params,
+                              const std::function<void(TDBQuery&)>& read) {
     GeneralQry.filtered = false;
     GeneralQry.close();
     GeneralQry.clearSql();
@@ -56,7 +55,7 @@ void TFTDBCom::runGeneral(TDBConnection& con, const QStringList& sql, bool selec
     }
 }
 
-bool TFTDBCom::showFinds(TDBConnection& con, const QString& show, const QString& name) {
+bool TFTDBComBase::showFinds(TDBConnection& con, const QString& show, const QString& name) {
     bool found = false;
     runGeneral(con, {show + QStringLiteral(" LIKE ") + QuoteLikeText(name)}, true, {},
                [&](TDBQuery& q) {
@@ -67,11 +66,11 @@ bool TFTDBCom::showFinds(TDBConnection& con, const QString& show, const QString&
     return found;
 }
 
-bool TFTDBCom::isExistsDatabase(TDBConnection& con, const QString& dbName) {
+bool TFTDBComBase::isExistsDatabase(TDBConnection& con, const QString& dbName) {
     return showFinds(con, QStringLiteral("SHOW DATABASES"), dbName);
 }
 
-bool TFTDBCom::isExistsTable(TDBConnection& con, const QString& tableName) {
+bool TFTDBComBase::isExistsTable(TDBConnection& con, const QString& tableName) {
     const TTableName name = SplitTableName(tableName);
     const QString show = name.database.isEmpty()
                              ? QStringLiteral("SHOW TABLES")
@@ -79,8 +78,8 @@ bool TFTDBCom::isExistsTable(TDBConnection& con, const QString& tableName) {
     return showFinds(con, show, name.table);
 }
 
-bool TFTDBCom::IsExistsTableColumn(TDBConnection& con, const QString& dbName,
-                                   const QString& tableName, const QString& columnName) {
+bool TFTDBComBase::IsExistsTableColumn(TDBConnection& con, const QString& dbName,
+                                       const QString& tableName, const QString& columnName) {
     int count = 0;
     runGeneral(con,
                {QStringLiteral("SELECT COUNT(*) AS CNT FROM information_schema.columns "),
@@ -94,7 +93,7 @@ bool TFTDBCom::IsExistsTableColumn(TDBConnection& con, const QString& dbName,
     return count > 0;
 }
 
-bool TFTDBCom::SelectDatabase(TDBConnection& con, const QString& dbName) {
+bool TFTDBComBase::SelectDatabase(TDBConnection& con, const QString& dbName) {
     try {
         runGeneral(con, {QStringLiteral("USE ") + QuoteIdent(dbName) + u';'}, false);
         return true;
@@ -105,7 +104,7 @@ bool TFTDBCom::SelectDatabase(TDBConnection& con, const QString& dbName) {
     }
 }
 
-bool TFTDBCom::CreateRevezorUser(TDBConnection& con) {
+bool TFTDBComBase::CreateRevezorUser(TDBConnection& con) {
     try {
         // Both accounts serve this workstation only: local hosts, never any host.
         static const char* const hosts[] = {"localhost", "127.0.0.1", "::1"};
@@ -130,21 +129,21 @@ bool TFTDBCom::CreateRevezorUser(TDBConnection& con) {
     }
 }
 
-void TFTDBCom::DropTable(TDBConnection& con, const QString& tableName) {
+void TFTDBComBase::DropTable(TDBConnection& con, const QString& tableName) {
     runGeneral(con, {QStringLiteral("DROP TABLE IF EXISTS  ") + QuoteTableName(tableName)}, false);
 }
 
-QString TFTDBCom::SQLCreateDatabase(const QString& dbName) const {
+QString TFTDBComBase::SQLCreateDatabase(const QString& dbName) const {
     return QStringLiteral("CREATE DATABASE %1 /*!40100 COLLATE 'utf8_general_ci' */;")
         .arg(QuoteIdent(dbName));
 }
 
-QString TFTDBCom::SQLDropDatabase(const QString& dbName) const {
+QString TFTDBComBase::SQLDropDatabase(const QString& dbName) const {
     return QStringLiteral("DROP DATABASE IF EXISTS %1;").arg(QuoteIdent(dbName));
 }
 
-QString TFTDBCom::SQLLoadInFile(const QString& dbName, const QString& filePath,
-                                const QString& tableName) const {
+QString TFTDBComBase::SQLLoadInFile(const QString& dbName, const QString& filePath,
+                                    const QString& tableName) const {
     const QString path = QString(filePath).replace(u'\\', u'/');
     return QStringLiteral("load data local infile %1 into table %2 fields terminated by ',' "
                           "optionally enclosed by '\"'")
@@ -152,39 +151,39 @@ QString TFTDBCom::SQLLoadInFile(const QString& dbName, const QString& filePath,
            QStringLiteral(" LINES TERMINATED BY X'0D0A';");
 }
 
-void TFTDBCom::PrepareAppend(TDBQuery& qry, const QString& tableName) {
+void TFTDBComBase::PrepareAppend(TDBQuery& qry, const QString& tableName) {
     PrepareQuery(qry, QStringLiteral("SELECT * FROM  ") + QuoteTableName(tableName) +
                           QStringLiteral("  WHERE FALSE "));
     qry.updateTableName = tableName;
 }
 
-void TFTDBCom::TableEmptyData(TDBQuery& qry, const QString& tableName) {
+void TFTDBComBase::TableEmptyData(TDBQuery& qry, const QString& tableName) {
     PrepareAppend(qry, tableName);
 }
 
-void TFTDBCom::SelAnyTableData(TDBQuery& qry, const QString& databaseName, const QString& tableName,
-                               const QString& recNoName) {
+void TFTDBComBase::SelAnyTableData(TDBQuery& qry, const QString& databaseName,
+                                   const QString& tableName, const QString& recNoName) {
     PrepareQuery(qry,
                  QStringLiteral("SELECT * FROM %1 ").arg(QuoteTableName(databaseName, tableName)) +
                      QStringLiteral("  ORDER BY %1 ").arg(QuoteIdent(recNoName)));
 }
 
-void TFTDBCom::SelHokenCODE(TDBQuery& qry, const QString& hoCode) {
+void TFTDBComBase::SelHokenCODE(TDBQuery& qry, const QString& hoCode) {
     PrepareQuery(qry, QStringLiteral("SELECT * FROM HOKENSYA "));
     qry.addSql(QStringLiteral("  WHERE HO_CODE = :HO_CODE "));
     qry.addSql(QStringLiteral("  ORDER BY HO_REC_NO "));
     qry.paramByName(QStringLiteral("HO_CODE")).setValue(hoCode);
 }
 
-int TFTDBCom::GetLastHokenSirial() {
+int TFTDBComBase::GetLastHokenSirial() {
     PrepareQuery(ComQry, QStringLiteral("SELECT MAX(HO_SIRIAL) AS MAX_HO_SIRIAL FROM HOKENSYA "));
     CloseOnExit guard{ComQry};
     ComQry.open();
     return ComQry.fieldByName(QStringLiteral("MAX_HO_SIRIAL")).asInteger();
 }
 
-void TFTDBCom::readLastVersionInfo(const QString& jhkbn,
-                                   const std::function<void(TDBQuery&)>& read) {
+void TFTDBComBase::readLastVersionInfo(const QString& jhkbn,
+                                       const std::function<void(TDBQuery&)>& read) {
     PrepareQuery(ComQry, QStringLiteral("SELECT * FROM VERSIONINFO "));
     ComQry.addSql(QStringLiteral("  WHERE (SYSTEM = :SYSTEM) "));
     ComQry.addSql(QStringLiteral("  ORDER BY REC_NO DESC LIMIT 1 "));
@@ -194,7 +193,7 @@ void TFTDBCom::readLastVersionInfo(const QString& jhkbn,
     read(ComQry);
 }
 
-bool TFTDBCom::ChkLastVersionInfo(const QString& jhkbn) {
+bool TFTDBComBase::ChkLastVersionInfo(const QString& jhkbn) {
     bool ok = false;
     readLastVersionInfo(jhkbn, [&](TDBQuery& q) {
         ok = q.recordCount() > 0 && q.fieldByName(QStringLiteral("V_FAIL")).asString().isEmpty();
@@ -202,7 +201,7 @@ bool TFTDBCom::ChkLastVersionInfo(const QString& jhkbn) {
     return ok;
 }
 
-bool TFTDBCom::ChkExeAndDataVersion(const QString& jhkbn) {
+bool TFTDBComBase::ChkExeAndDataVersion(const QString& jhkbn) {
     bool ok = false;
     readLastVersionInfo(jhkbn, [&](TDBQuery& q) {
         if (q.recordCount() == 0)
@@ -214,4 +213,31 @@ bool TFTDBCom::ChkExeAndDataVersion(const QString& jhkbn) {
              GetFileVersionString(program, veProductVersion);
     });
     return ok;
+}
+
+void CloseDBConnections() {
+    if (!FTDBConnect)
+        return;
+    FTDBConnect->DisConnectMain();
+    FTDBConnect->DisConnectEZR();
+    FTDBConnect->DisConnectJHK();
+    FTDBConnect->DisConnectGeneral();
+    FTDBConnect->DisConnectCsvLoad();
+    FTDBConnect->DisConnectOnshi();
+}
+
+void CreateDBLayerModules() {
+    FTDBConnect = new TFTDBConnect();
+    FTDBComBase = new TFTDBComBase();
+    FTDBComJHK = new TFTDBComJHK();
+}
+
+void FreeDBLayerModules() {
+    CloseDBConnections();
+    delete FTDBComBase;
+    FTDBComBase = nullptr;
+    delete FTDBComJHK;
+    FTDBComJHK = nullptr;
+    delete FTDBConnect;
+    FTDBConnect = nullptr;
 }

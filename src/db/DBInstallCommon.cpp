@@ -3,7 +3,7 @@
 #include "common/FuncCommon.h"
 #include "common/SmkException.h"
 #include "common/UiServices.h"
-#include "db/DBCom.h"
+#include "db/DBComBase.h"
 #include "db/DBFuncCommon.h"
 #include "db/DBQuery.h"
 #include "platform/DrivePath.h"
@@ -49,7 +49,7 @@ bool CreateSetData(TDBConnection& connection, const QList<TCreateSetSqlData>& it
         const TCreateSetSqlData& item = items.at(i);
         if (progress)
             progress(static_cast<int>(i) + 1, item.TblName);
-        if (skipExisting && FTDBCom->isExistsTable(connection, item.TblName)) {
+        if (skipExisting && FTDBComBase->isExistsTable(connection, item.TblName)) {
             comWriteLog(clDetail,
                         {tag + QStringLiteral("既にテーブルが存在するため、スキップします：%1")
                                    .arg(item.TblName)});

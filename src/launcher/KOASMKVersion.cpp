@@ -141,7 +141,7 @@ bool TKOAMainForm::CheckVersionUp(const QString& jhKbn, int version, bool& faile
     TDBQuery ComQry(&FTDBConnect->FMainCon);
     CloseOnExit closer{ComQry};
     FTDBComBase->SelAnyTableData(ComQry, GetBdeDatabaseName(bdeNo), QStringLiteral("VersionInfo"),
-                             QStringLiteral("REC_NO"));
+                                 QStringLiteral("REC_NO"));
     ComQry.open();
     if (ComQry.recordCount() == 0)
         return false;

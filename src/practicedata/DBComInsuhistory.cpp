@@ -2,9 +2,9 @@
 
 #include "common/SmkException.h"
 #include "db/DBArrayStatement.h"
-#include "db/DBCom.h"
 #include "db/DBConnection.h"
 #include "db/DBFuncCommon.h"
+#include "practicedata/DBCom.h"
 #include "practicedata/OnlineQualification.h"
 
 namespace {

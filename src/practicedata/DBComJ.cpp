@@ -1,7 +1,7 @@
 #include "practicedata/DBComJ.h"
 
-#include "db/DBCom.h"
 #include "db/DBConnect.h"
+#include "practicedata/DBCom.h"
 #include "practicedata/DBComTwins.h"
 #include "practicedata/PracticeSql.h"
 

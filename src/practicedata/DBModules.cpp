@@ -1,8 +1,8 @@
 #include "practicedata/DBModules.h"
 
-#include "db/DBCom.h"
 #include "db/DBComJHK.h"
 #include "db/DBConnect.h"
+#include "practicedata/DBCom.h"
 
 TFTDBComJ* FTDBComJ = nullptr;
 TFTDBComJPLUS* FTDBComJPLUS = nullptr;
@@ -18,7 +18,7 @@ template <typename T> void release(T*& module) {
 
 void CreateDBModules() {
     FTDBConnect = new TFTDBConnect();
-    FTDBCom = new TFTDBCom();
+    FTDBComBase = FTDBCom = new TFTDBCom();
     FTDBComJ = new TFTDBComJ();
     FTDBComJPLUS = new TFTDBComJPLUS();
     FTDBComH = new TFTDBComH();
@@ -27,19 +27,12 @@ void CreateDBModules() {
 }
 
 void FreeDBModules() {
-    if (FTDBConnect) {
-        FTDBConnect->DisConnectMain();
-        FTDBConnect->DisConnectEZR();
-        FTDBConnect->DisConnectJHK();
-        FTDBConnect->DisConnectGeneral();
-        FTDBConnect->DisConnectCsvLoad();
-        FTDBConnect->DisConnectOnshi();
-    }
-    release(FTDBCom);
+    CloseDBConnections();
+    // FreeDBLayerModules frees FTDBCom as the database layer's module.
+    FTDBCom = nullptr;
     release(FTDBComJ);
     release(FTDBComJPLUS);
     release(FTDBComH);
     release(FTDBComEZR);
-    release(FTDBComJHK);
-    release(FTDBConnect);
+    FreeDBLayerModules();
 }

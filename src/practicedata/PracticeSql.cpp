@@ -3,9 +3,9 @@
 #include "common/SmkException.h"
 #include "dates/ComDateUtil.h"
 #include "dates/ComDateUtilSub.h"
-#include "db/DBCom.h"
 #include "db/DBConnection.h"
 #include "db/DBFuncCommon.h"
+#include "practicedata/DBCom.h"
 
 #include <QRegularExpression>
 
@@ -75,6 +75,123 @@ QString ReceTableName(const QString& tableName) {
         throw databaseError(
             QStringLiteral("レセプトのテーブル名が正しくありません：%1").arg(tableName));
     return QuoteTableName(tableName);
+}
+
+void bindColumns(TDBQuery& qry, const Params& columns) {
+    for (const auto& [name, value] : columns) {
+        TDBParam& param = qry.paramByName(name);
+        if (value.typeId() == QMetaType::QString)
+            SetParamStrOrNull(param, value.toString());
+        else if (value.typeId() == QMetaType::QDateTime)
+            SetParamDateOrNull(param, value.toDateTime());
+        else
+            param.setValue(value);
+    }
+}
+
+QString insertText(const QString& table, const Params& columns) {
+    QStringList names, marks;
+    for (const auto& column : columns) {
+        names << column.first;
+        marks << u':' + column.first;
+    }
+    return QStringLiteral("INSERT INTO %1 ( %2 ) VALUES ( %3 )")
+        .arg(table, names.join(u','), marks.join(u','));
+}
+
+QString updateText(const QString& table, const Params& columns, const QString& recNoName) {
+    QStringList sets;
+    for (const auto& column : columns)
+        sets << QStringLiteral("%1 = :%1").arg(column.first);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%3")
+        .arg(table, sets.join(QStringLiteral(", ")), recNoName);
+}
+
+QString rowText(const char* text, const QString& a, const QString& b) {
+    return QString::fromUtf8(text).arg(a, b);
+}
+
+QString kanaRange(const QString& column, const QString& start, const QString& end) {
+    if (!start.isEmpty() && !end.isEmpty())
+        return QStringLiteral("((%1 BETWEEN :KANA1_START AND :KANA1_END) OR (%1 LIKE :KANA1_LIKE))")
+            .arg(column);
+    if (!start.isEmpty())
+        return QStringLiteral("(%1 >= :KANA1_START)").arg(column);
+    if (!end.isEmpty())
+        return QStringLiteral("((%1 <= :KANA1_END) OR (%1 LIKE :KANA1_LIKE))").arg(column);
+    return {};
+}
+
+void bindKanaRange(TDBQuery& qry, const QString& start, const QString& end) {
+    if (TDBParam* p = qry.findParam(QStringLiteral("KANA1_START")))
+        p->setValue(start);
+    if (TDBParam* p = qry.findParam(QStringLiteral("KANA1_END")))
+        p->setValue(end);
+    if (TDBParam* p = qry.findParam(QStringLiteral("KANA1_LIKE")))
+        p->setValue(end + u'%');
+}
+
+namespace {
+
+QString bareName(const QString& column) {
+    const qsizetype dot = column.lastIndexOf(u'.');
+    return dot < 0 ? column : column.mid(dot + 1);
+}
+
+} // namespace
+
+Sql& Sql::eq(const QString& column, const QVariant& value) {
+    return compare(column, "=", bareName(column), value);
+}
+
+Sql& Sql::compare(const QString& column, const char* op, const QString& param,
+                  const QVariant& value) {
+    conditions_ << QStringLiteral("(%1 %2 :%3)").arg(column, QLatin1String(op), param);
+    return bind(param, value);
+}
+
+Sql& Sql::like(const QString& column, const QVariant& pattern) {
+    return compare(column, "LIKE", bareName(column), pattern);
+}
+
+Sql& Sql::between(const QString& column, const QString& startParam, const QVariant& start,
+                  const QString& endParam, const QVariant& end) {
+    conditions_ << QStringLiteral("(%1 BETWEEN :%2 AND :%3)").arg(column, startParam, endParam);
+    return bind(startParam, start).bind(endParam, end);
+}
+
+Sql& Sql::raw(const QString& condition, const Params& params) {
+    conditions_ << condition;
+    params_ += params;
+    return *this;
+}
+
+Sql& Sql::bind(const QString& name, const QVariant& value) {
+    params_.append({name, value});
+    return *this;
+}
+
+Sql& Sql::orderBy(const QString& columns) {
+    order_ = columns;
+    return *this;
+}
+
+Sql& Sql::tail(const QString& text) {
+    tail_ = text;
+    return *this;
+}
+
+QString Sql::text() const {
+    return head_ + where(conditions_) +
+           (order_.isEmpty() ? QString() : practice_sql::orderBy(order_)) + tail_;
+}
+
+void Sql::prepare(TDBQuery& qry) const {
+    PrepareQuery(qry, text(), params_);
+}
+
+void Sql::execute(TDBQuery& qry) const {
+    execStatement(qry, text(), params_);
 }
 
 } // namespace practice_sql

@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
+#include <utility>
+#include <variant>
 
 // Pieces of SQL text and parameter values that the practice-data modules share.
 namespace practice_sql {
@@ -20,7 +23,8 @@ using Params = QList<QPair<QString, QVariant>>;
 QString where(const QStringList& conditions);
 QString orderBy(const QString& columns);
 
-// Date 0 of the original's date-time, which a month that cannot be converted starts on.
+// Date 0 of a Windows date-time (30 December 1899), which a month that cannot be converted
+// starts on.
 inline const QDate DATE_ZERO(1899, 12, 30);
 
 QDate dateParam(const QDateTime& date);
@@ -48,5 +52,102 @@ int lookUpInt(TDBQuery& qry, const QString& sql, const Params& params = {});
 // A receipt table named by the caller, quoted for the SQL text. Only letters, digits and "_",
 // optionally "database.table"; anything else throws SmkException ("EDatabaseError").
 QString ReceTableName(const QString& tableName);
+
+// Binds the named parameters of `qry`: strings NULL when empty, dates NULL when null, numbers as
+// they are.
+void bindColumns(TDBQuery& qry, const Params& columns);
+// "INSERT INTO table ( a,b ) VALUES ( :a,:b )" for the columns.
+QString insertText(const QString& table, const Params& columns);
+// "UPDATE table SET a = :a, b = :b WHERE recNo = :recNo" for the columns.
+QString updateText(const QString& table, const Params& columns, const QString& recNoName);
+// "%s" texts of the writers, with the two values of the row they name.
+QString rowText(const char* text, const QString& a, const QString& b);
+// A kana range on `column` (parameters KANA1_START, KANA1_END, KANA1_LIKE): the end also takes
+// every name that begins with it.
+QString kanaRange(const QString& column, const QString& start, const QString& end);
+void bindKanaRange(TDBQuery& qry, const QString& start, const QString& end);
+
+// A statement and its parameters, each condition written from one name:
+//   Sql(FROM_HIHOKEN).eq(u"HI_HIHOKEN"_s, code).raw(u"(HI_YUKOU IS
+//   NULL)"_s).orderBy(u"HI_REC_NO"_s)
+// gives "... WHERE (HI_HIHOKEN = :HI_HIHOKEN) AND (HI_YUKOU IS NULL) ORDER BY HI_REC_NO" with
+// HI_HIHOKEN bound. A qualified column ("JU.JU_KARUTE") binds its bare name.
+class Sql {
+public:
+    explicit Sql(QString head = {}) : head_(std::move(head)) {}
+
+    // "(column = :column)".
+    Sql& eq(const QString& column, const QVariant& value);
+    // "(column op :param)".
+    Sql& compare(const QString& column, const char* op, const QString& param,
+                 const QVariant& value);
+    // "(column LIKE :column)".
+    Sql& like(const QString& column, const QVariant& pattern);
+    // "(column BETWEEN :start AND :end)".
+    Sql& between(const QString& column, const QString& startParam, const QVariant& start,
+                 const QString& endParam, const QVariant& end);
+    // A condition as written, with the parameters it names.
+    Sql& raw(const QString& condition, const Params& params = {});
+    // A parameter of the head or the tail.
+    Sql& bind(const QString& name, const QVariant& value);
+    Sql& orderBy(const QString& columns);
+    // Text after the conditions and the order ("  LIMIT 1 ").
+    Sql& tail(const QString& text);
+
+    QString text() const;
+    const Params& params() const { return params_; }
+    // Gives `qry` the text and the parameters, closed.
+    void prepare(TDBQuery& qry) const;
+    // Runs it on `qry` as a statement that returns no rows (a DELETE).
+    void execute(TDBQuery& qry) const;
+
+private:
+    QString head_;
+    QStringList conditions_;
+    QString order_;
+    QString tail_;
+    Params params_;
+};
+
+// The columns of a record that its writers insert and update, in table order.
+template <typename Record> class ColumnTable {
+public:
+    using Member = std::variant<int Record::*, QString Record::*, QDateTime Record::*>;
+    ColumnTable(QString table, std::initializer_list<QPair<const char*, Member>> columns)
+        : table_(std::move(table)), columns_(columns) {}
+
+    // The values of `record`, by column name.
+    Params values(const Record& record) const {
+        Params params;
+        params.reserve(columns_.size());
+        for (const auto& [name, member] : columns_)
+            params.append(
+                {QString::fromLatin1(name),
+                 std::visit([&](auto m) { return QVariant::fromValue(record.*m); }, member)});
+        return params;
+    }
+    // The table without its first `count` columns.
+    ColumnTable from(qsizetype count) const {
+        ColumnTable rest = *this;
+        rest.columns_ = columns_.mid(count);
+        return rest;
+    }
+    QString insertText() const { return practice_sql::insertText(table_, values(Record())); }
+    QString updateText(const QString& recNoName) const {
+        return practice_sql::updateText(table_, values(Record()), recNoName);
+    }
+
+private:
+    QString table_;
+    QList<QPair<const char*, Member>> columns_;
+};
+
+// The patient's current record, joined as "JU".
+inline const QString CURRENT_JU = QStringLiteral("(JU.JU_IDOYMD IS NULL)");
+// The patients' table.
+inline const QString FROM_JYUSIN = QStringLiteral("SELECT * FROM JYUSIN ");
+inline const QString JU_ORDER = QStringLiteral("JU_KARUTE,JU_KARRIRE,JU_REC_NO");
+inline const QString JU_VALID_AT =
+    QStringLiteral("( ifnull(JU_IDOYMD,\"2999-01-01\") >= :P_DATE )");
 
 } // namespace practice_sql

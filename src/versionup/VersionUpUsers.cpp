@@ -170,8 +170,8 @@ void TVersionCom::GetDBUserTblData(TDBConnection& arg_con, const QString& bdeNo,
     ComQry->setConnection(&arg_con);
     CloseOnExit detach{*ComQry, true};
     FTDBComBase->SelAnyTableData(*ComQry, GetBdeDatabaseName(bdeNo),
-                             judo ? QStringLiteral("user1") : QStringLiteral("h_user"),
-                             QStringLiteral("US_REC_NO"));
+                                 judo ? QStringLiteral("user1") : QStringLiteral("h_user"),
+                                 QStringLiteral("US_REC_NO"));
     ComQry->open();
     if (ComQry->eof())
         return;
@@ -340,6 +340,6 @@ bool TVersionCom::chkVerupEveryUser(const TVerupUser& userData) const {
 
 bool TVersionCom::IsExtend_BDE_NOT_CHK_VERUP(TDBConnection& arg_con) {
     return FTDBComBase->IsExistsTableColumn(arg_con, QStringLiteral("jdatajhk"),
-                                        QStringLiteral("BDE_CONT"),
-                                        QStringLiteral("BDE_NOT_CHK_VERUP"));
+                                            QStringLiteral("BDE_CONT"),
+                                            QStringLiteral("BDE_NOT_CHK_VERUP"));
 }

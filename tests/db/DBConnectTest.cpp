@@ -1,6 +1,6 @@
 #include "DBWorld.h"
 #include "common/KOACommon.h"
-#include "db/DBCom.h"
+#include "db/DBComBase.h"
 #include "db/DBFuncCommon.h"
 #include "db/DBQuery.h"
 
@@ -37,16 +37,16 @@ TEST(ConnectionSetup, MissingIniOrKeyGivesMinusOne) {
     DBWorld missing{QString()};
     EXPECT_EQ(FTDBConnect->FPortNo, -1);
     EXPECT_EQ(FTDBConnect->FEZRCon.param(QStringLiteral("port")), QStringLiteral("-1"));
-    FreeDBModules();
+    FreeDBLayerModules();
     writeAnsiFile(missing.drive() + QStringLiteral("/Program Files/MariaDB 10.4/data/my.ini"),
                   QStringLiteral("[mysqld]\r\nport=3306\r\n"));
-    CreateDBModules();
+    CreateDBLayerModules();
     EXPECT_EQ(FTDBConnect->FPortNo, -1);
     // The x86 folder wins once "C:\Program Files (x86)" exists.
-    FreeDBModules();
+    FreeDBLayerModules();
     writeAnsiFile(missing.drive() + QStringLiteral("/Program Files (x86)/MariaDB 10.4/data/my.ini"),
                   QStringLiteral("[client]\r\nport=4406\r\n"));
-    CreateDBModules();
+    CreateDBLayerModules();
     EXPECT_EQ(FTDBConnect->FPortNo, 4406);
 }
 
@@ -109,8 +109,8 @@ TEST(Connect, ReconnectRollsBackAndTransactionsDoNotNest) {
 
     FTDBConnect->StartTranMain();
     insert();
-    FreeDBModules(); // closing at the end rolls back too
-    CreateDBModules();
+    FreeDBLayerModules(); // closing at the end rolls back too
+    CreateDBLayerModules();
     EXPECT_EQ(count(), 1);
 }
 
@@ -170,7 +170,7 @@ TEST(Connect, EmptyTextsByConnectionInParametersAndAppendedRows) {
             q.paramByName(QStringLiteral("V")).setValue(t.text);
             q.execSql();
 
-            FTDBCom->PrepareAppend(q, QStringLiteral("jdata.empty_texts"));
+            FTDBComBase->PrepareAppend(q, QStringLiteral("jdata.empty_texts"));
             q.open();
             q.append();
             q.fieldByName(QStringLiteral("CON")).setAsString(c.con.name());
@@ -302,7 +302,7 @@ TEST(Queries, BatchesParametersAndAppending) {
     }
     q.execSql();
 
-    FTDBCom->PrepareAppend(q, QStringLiteral("HOKENSYA"));
+    FTDBComBase->PrepareAppend(q, QStringLiteral("HOKENSYA"));
     q.open();
     EXPECT_EQ(q.recordCount(), 0);
     q.append();
@@ -324,7 +324,7 @@ TEST(Queries, BatchesParametersAndAppending) {
     check.next();
     EXPECT_EQ(check.fieldByName(QStringLiteral("HO_CODE")).asString(), QStringLiteral("①～"));
     EXPECT_TRUE(check.fieldByName(QStringLiteral("HO_KBN")).isNull());
-    EXPECT_EQ(FTDBCom->GetLastHokenSirial(), 10);
+    EXPECT_EQ(FTDBComBase->GetLastHokenSirial(), 10);
 }
 
 TEST(Queries, ParameterHelpers) {

@@ -2,7 +2,7 @@
 #include "common/KOACommon.h"
 #include "dates/ComDateUtilSub.h"
 #include "dates/DMDate.h"
-#include "db/DBCom.h"
+#include "db/DBComBase.h"
 #include "db/DBComJHK.h"
 #include "db/DBFuncCommon.h"
 #include "db/DBInstallCommon.h"
@@ -57,24 +57,24 @@ protected:
 } // namespace
 
 TEST_F(SchemaTest, ExistenceTestsMatchNamesExactly) {
-    EXPECT_TRUE(FTDBCom->isExistsDatabase(main, QStringLiteral("jdata02")));
-    EXPECT_FALSE(FTDBCom->isExistsDatabase(main, QStringLiteral("jdata0_")));
-    EXPECT_FALSE(FTDBCom->isExistsDatabase(main, QStringLiteral("jdata%")));
-    EXPECT_TRUE(FTDBCom->isExistsTable(main, QStringLiteral("h_user")));
-    EXPECT_TRUE(FTDBCom->isExistsTable(main, QStringLiteral("VersionInfo")));
+    EXPECT_TRUE(FTDBComBase->isExistsDatabase(main, QStringLiteral("jdata02")));
+    EXPECT_FALSE(FTDBComBase->isExistsDatabase(main, QStringLiteral("jdata0_")));
+    EXPECT_FALSE(FTDBComBase->isExistsDatabase(main, QStringLiteral("jdata%")));
+    EXPECT_TRUE(FTDBComBase->isExistsTable(main, QStringLiteral("h_user")));
+    EXPECT_TRUE(FTDBComBase->isExistsTable(main, QStringLiteral("VersionInfo")));
     exec(ezr, QStringLiteral("CREATE TABLE IF NOT EXISTS hxuser (id int)"));
-    EXPECT_FALSE(FTDBCom->isExistsTable(ezr, QStringLiteral("h_user")));
-    EXPECT_FALSE(FTDBCom->isExistsTable(ezr, QStringLiteral("it's")));
-    EXPECT_TRUE(FTDBCom->IsExistsTableColumn(main, QStringLiteral("jdata"), QStringLiteral("user1"),
-                                             QStringLiteral("US_REC_NO")));
-    EXPECT_FALSE(FTDBCom->IsExistsTableColumn(main, QStringLiteral("jdata"),
-                                              QStringLiteral("user1"), QStringLiteral("NOPE")));
+    EXPECT_FALSE(FTDBComBase->isExistsTable(ezr, QStringLiteral("h_user")));
+    EXPECT_FALSE(FTDBComBase->isExistsTable(ezr, QStringLiteral("it's")));
+    EXPECT_TRUE(FTDBComBase->IsExistsTableColumn(
+        main, QStringLiteral("jdata"), QStringLiteral("user1"), QStringLiteral("US_REC_NO")));
+    EXPECT_FALSE(FTDBComBase->IsExistsTableColumn(main, QStringLiteral("jdata"),
+                                                  QStringLiteral("user1"), QStringLiteral("NOPE")));
     // The shared query is left closed and unbound.
-    EXPECT_FALSE(FTDBCom->GeneralQry.active());
-    EXPECT_EQ(FTDBCom->GeneralQry.connection(), nullptr);
-    EXPECT_THROW(FTDBCom->isExistsTable(FTDBConnect->FGeneralCon, QStringLiteral("x")),
+    EXPECT_FALSE(FTDBComBase->GeneralQry.active());
+    EXPECT_EQ(FTDBComBase->GeneralQry.connection(), nullptr);
+    EXPECT_THROW(FTDBComBase->isExistsTable(FTDBConnect->FGeneralCon, QStringLiteral("x")),
                  SmkException);
-    EXPECT_EQ(FTDBCom->GeneralQry.connection(), nullptr);
+    EXPECT_EQ(FTDBComBase->GeneralQry.connection(), nullptr);
 }
 
 TEST_F(SchemaTest, ExistenceTestsKeepQuotesBackslashesAndWildcardsUnderBothSqlModes) {
@@ -92,10 +92,10 @@ TEST_F(SchemaTest, ExistenceTestsKeepQuotesBackslashesAndWildcardsUnderBothSqlMo
         useSqlMode(ezr, mode);
         useSqlMode(main, mode);
         for (const auto& t : tables)
-            EXPECT_EQ(FTDBCom->isExistsTable(ezr, QString::fromUtf8(t.name)), t.exists)
+            EXPECT_EQ(FTDBComBase->isExistsTable(ezr, QString::fromUtf8(t.name)), t.exists)
                 << mode << " " << t.name;
-        EXPECT_TRUE(FTDBCom->isExistsDatabase(main, QStringLiteral(R"(smk it's\db)"))) << mode;
-        EXPECT_FALSE(FTDBCom->isExistsDatabase(main, QStringLiteral(R"(smk it_s\db)"))) << mode;
+        EXPECT_TRUE(FTDBComBase->isExistsDatabase(main, QStringLiteral(R"(smk it's\db)"))) << mode;
+        EXPECT_FALSE(FTDBComBase->isExistsDatabase(main, QStringLiteral(R"(smk it_s\db)"))) << mode;
     }
     exec(main, QStringLiteral(R"(DROP DATABASE `smk it's\db`)"));
     exec(ezr, QStringLiteral(R"(DROP TABLE `that's`, `back\slash`, a_b, `c%d`, qxr, bsyx)"));
@@ -106,28 +106,28 @@ TEST_F(SchemaTest, SelectDatabaseAndDropTable) {
     TDBConnection& general = FTDBConnect->FGeneralCon;
     ASSERT_TRUE(
         FTDBConnect->ConnectGeneral(QString(), QStringLiteral("revezorUser"), DBPassword()));
-    EXPECT_TRUE(FTDBCom->SelectDatabase(general, QStringLiteral("jdataezr")));
+    EXPECT_TRUE(FTDBComBase->SelectDatabase(general, QStringLiteral("jdataezr")));
     EXPECT_EQ(scalar(general, QStringLiteral("SELECT DATABASE()")).toString(),
               QStringLiteral("jdataezr"));
-    EXPECT_FALSE(FTDBCom->SelectDatabase(general, QStringLiteral("no`such")));
+    EXPECT_FALSE(FTDBComBase->SelectDatabase(general, QStringLiteral("no`such")));
     ASSERT_EQ(world.ui->boxes.size(), 1);
     EXPECT_TRUE(world.ui->boxes[0].text.startsWith(
         QStringLiteral("システムエラー発生\r\n\r\nEDatabaseError\r\n")));
     EXPECT_EQ(world.helperLines().filter(QStringLiteral("except@SelectDatabase")).size(), 1);
 
     exec(ezr, QStringLiteral("CREATE TABLE IF NOT EXISTS drop_me (id int)"));
-    FTDBCom->DropTable(ezr, QStringLiteral("drop_me"));
-    FTDBCom->DropTable(ezr, QStringLiteral("drop_me"));
-    EXPECT_FALSE(FTDBCom->isExistsTable(ezr, QStringLiteral("drop_me")));
+    FTDBComBase->DropTable(ezr, QStringLiteral("drop_me"));
+    FTDBComBase->DropTable(ezr, QStringLiteral("drop_me"));
+    EXPECT_FALSE(FTDBComBase->isExistsTable(ezr, QStringLiteral("drop_me")));
 }
 
 TEST_F(SchemaTest, CreateDatabaseTextsRunOnTheServer) {
     const QString name = QStringLiteral("smk test`db");
-    exec(main, FTDBCom->SQLDropDatabase(name));
-    exec(main, FTDBCom->SQLCreateDatabase(name));
-    EXPECT_TRUE(FTDBCom->isExistsDatabase(main, name));
-    exec(main, FTDBCom->SQLDropDatabase(name));
-    EXPECT_FALSE(FTDBCom->isExistsDatabase(main, name));
+    exec(main, FTDBComBase->SQLDropDatabase(name));
+    exec(main, FTDBComBase->SQLCreateDatabase(name));
+    EXPECT_TRUE(FTDBComBase->isExistsDatabase(main, name));
+    exec(main, FTDBComBase->SQLDropDatabase(name));
+    EXPECT_FALSE(FTDBComBase->isExistsDatabase(main, name));
 }
 
 TEST_F(SchemaTest, LoadInFileReadsAWindowsPath) {
@@ -136,9 +136,9 @@ TEST_F(SchemaTest, LoadInFileReadsAWindowsPath) {
     writeBytes(world.drive() + QStringLiteral("/a/b.csv"), "1,\"x,y\"\r\n2,z\r\n");
     // The system's path C:\a\b.csv stands for this file here.
     const QString windowsPath = QStringLiteral("C:\\a\\b.csv");
-    const QString sql = FTDBCom->SQLLoadInFile(
+    const QString sql = FTDBComBase->SQLLoadInFile(
         QStringLiteral("jdataezr"), platform::mapPath(windowsPath), QStringLiteral("load_test"));
-    EXPECT_TRUE(FTDBCom->SQLLoadInFile(QStringLiteral("d"), windowsPath, QStringLiteral("t"))
+    EXPECT_TRUE(FTDBComBase->SQLLoadInFile(QStringLiteral("d"), windowsPath, QStringLiteral("t"))
                     .contains(QStringLiteral("\"C:/a/b.csv\"")));
     exec(ezr, sql);
     EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT b FROM load_test WHERE a = 1")).toString(),
@@ -153,8 +153,8 @@ TEST_F(SchemaTest, LoadInFileWithQuotesInThePathUnderBothSqlModes) {
     for (const char* mode : sqlModes) {
         useSqlMode(ezr, mode);
         exec(ezr, QStringLiteral("DELETE FROM load_test"));
-        exec(ezr,
-             FTDBCom->SQLLoadInFile(QStringLiteral("jdataezr"), file, QStringLiteral("load_test")));
+        exec(ezr, FTDBComBase->SQLLoadInFile(QStringLiteral("jdataezr"), file,
+                                             QStringLiteral("load_test")));
         EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT COUNT(*) FROM load_test")).toInt(), 2) << mode;
         EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT b FROM load_test WHERE a = 1")).toString(),
                   QStringLiteral("x,y"))
@@ -171,7 +171,7 @@ TEST_F(SchemaTest, AccountPasswordsKeepQuotesBackslashesAndWildcardsUnderBothSql
         for (const char* password : {R"(it's 100%_sure)", R"(back\slash'%_)"}) {
             KOASetConfigValue(QStringLiteral("db"), QStringLiteral("supportPassword"),
                               QString::fromUtf8(password));
-            ASSERT_TRUE(FTDBCom->CreateRevezorUser(root)) << mode << " " << password;
+            ASSERT_TRUE(FTDBComBase->CreateRevezorUser(root)) << mode << " " << password;
             EXPECT_TRUE(FTDBConnect->ConnectCsvLoad(
                 QStringLiteral("jdata"), QStringLiteral("support1"), QString::fromUtf8(password)))
                 << mode << " " << password;
@@ -184,7 +184,7 @@ TEST_F(SchemaTest, AccountsForLocalConnectionsOnly) {
     ASSERT_TRUE(FTDBConnect->ConnectGeneral(QStringLiteral("mysql"), QStringLiteral("root"),
                                             fixtureRootPassword()));
     TDBConnection& root = FTDBConnect->FGeneralCon;
-    ASSERT_TRUE(FTDBCom->CreateRevezorUser(root));
+    ASSERT_TRUE(FTDBComBase->CreateRevezorUser(root));
     TDBQuery q(&root);
     q.setSql(QStringLiteral("SELECT User, Host FROM mysql.user WHERE User IN ('revezorUser', "
                             "'support1') ORDER BY User, Host"));
@@ -207,7 +207,7 @@ TEST_F(SchemaTest, AccountsForLocalConnectionsOnly) {
     exec(root, QStringLiteral("CREATE USER smk_nobody@'127.0.0.1' IDENTIFIED BY 'x'"));
     ASSERT_TRUE(
         FTDBConnect->ConnectCsvLoad(QString(), QStringLiteral("smk_nobody"), QStringLiteral("x")));
-    EXPECT_FALSE(FTDBCom->CreateRevezorUser(FTDBConnect->FCsvLoadCon));
+    EXPECT_FALSE(FTDBComBase->CreateRevezorUser(FTDBConnect->FCsvLoadCon));
     ASSERT_EQ(world.ui->boxes.size(), 1);
     EXPECT_TRUE(world.ui->boxes[0].text.startsWith(QStringLiteral("システムエラー発生\r\n\r\n")));
     EXPECT_EQ(world.helperLines().filter(QStringLiteral("except@CreateRevezorUser")).size(), 1);
@@ -229,37 +229,37 @@ TEST_F(SchemaTest, QueriesPreparedForTheCaller) {
     exec(FTDBConnect->FMainCon,
          QStringLiteral(
              "INSERT INTO jdata02.user1 (US_REC_NO, US_NAME) VALUES (2, '乙'), (1, '甲')"));
-    FTDBCom->SelAnyTableData(q, GetBdeDatabaseName(QStringLiteral("02")), QStringLiteral("user1"),
-                             QStringLiteral("US_REC_NO"));
+    FTDBComBase->SelAnyTableData(q, GetBdeDatabaseName(QStringLiteral("02")),
+                                 QStringLiteral("user1"), QStringLiteral("US_REC_NO"));
     q.open();
     ASSERT_EQ(q.recordCount(), 2);
     EXPECT_EQ(q.fieldByName(QStringLiteral("US_NAME")).asString(), QStringLiteral("甲"));
     // A missing table is the caller's error to handle.
-    FTDBCom->SelAnyTableData(q, QStringLiteral("jdata02"), QStringLiteral("no_table"),
-                             QStringLiteral("X_REC_NO"));
+    FTDBComBase->SelAnyTableData(q, QStringLiteral("jdata02"), QStringLiteral("no_table"),
+                                 QStringLiteral("X_REC_NO"));
     EXPECT_THROW(q.open(), SmkException);
     FTDBConnect->FMainCon.database = QStringLiteral("jdatajhk"); // no HOKENSYA there
     FTDBConnect->FMainCon.close();
-    EXPECT_THROW(FTDBCom->GetLastHokenSirial(), SmkException);
-    EXPECT_FALSE(FTDBCom->ComQry.active());
+    EXPECT_THROW(FTDBComBase->GetLastHokenSirial(), SmkException);
+    EXPECT_FALSE(FTDBComBase->ComQry.active());
     ASSERT_TRUE(FTDBConnect->ConnectMain(QStringLiteral("jdata")));
 
     exec(FTDBConnect->FMainCon, QStringLiteral("DELETE FROM HOKENSYA"));
-    EXPECT_EQ(FTDBCom->GetLastHokenSirial(), 0);
+    EXPECT_EQ(FTDBComBase->GetLastHokenSirial(), 0);
     exec(FTDBConnect->FMainCon,
          QStringLiteral("INSERT INTO HOKENSYA (HO_REC_NO, HO_SIRIAL, HO_CODE, HO_NAME) VALUES (1, "
                         "5, '06130012', 'A'), (2, 9, '06130012', 'B'), (3, 7, '01', 'C')"));
-    EXPECT_EQ(FTDBCom->GetLastHokenSirial(), 9);
+    EXPECT_EQ(FTDBComBase->GetLastHokenSirial(), 9);
     TDBQuery h(&FTDBConnect->FMainCon);
-    FTDBCom->SelHokenCODE(h, QStringLiteral("06130012"));
+    FTDBComBase->SelHokenCODE(h, QStringLiteral("06130012"));
     EXPECT_FALSE(h.active());
     h.open();
     EXPECT_EQ(h.recordCount(), 2);
 
     TDBQuery a(&FTDBConnect->FMainCon);
-    FTDBCom->PrepareAppend(a, QStringLiteral("HOKENSYA"));
+    FTDBComBase->PrepareAppend(a, QStringLiteral("HOKENSYA"));
     const QString appendText = a.sqlText();
-    FTDBCom->TableEmptyData(a, QStringLiteral("HOKENSYA"));
+    FTDBComBase->TableEmptyData(a, QStringLiteral("HOKENSYA"));
     EXPECT_EQ(a.sqlText(), appendText);
 }
 
@@ -268,24 +268,24 @@ TEST_F(SchemaTest, TableNamesWithDatabaseAndBacktickReachTheSameTable) {
                              "varchar(10))"));
     exec(ezr, QStringLiteral("DELETE FROM jdata02.`odd``name`"));
     const QString name = QStringLiteral("jdata02.odd`name");
-    EXPECT_TRUE(FTDBCom->isExistsTable(ezr, name));
-    EXPECT_FALSE(FTDBCom->isExistsTable(ezr, QStringLiteral("odd`name"))); // ezr is on jdataezr
+    EXPECT_TRUE(FTDBComBase->isExistsTable(ezr, name));
+    EXPECT_FALSE(FTDBComBase->isExistsTable(ezr, QStringLiteral("odd`name"))); // ezr is on jdataezr
 
     TDBQuery q(&ezr);
-    FTDBCom->PrepareAppend(q, name);
+    FTDBComBase->PrepareAppend(q, name);
     q.open();
     q.append();
     q.fieldByName(QStringLiteral("REC_NO")).setAsInteger(1);
     q.fieldByName(QStringLiteral("T")).setAsString(QStringLiteral("x"));
     q.post();
-    FTDBCom->SelAnyTableData(q, QStringLiteral("jdata02"), QStringLiteral("odd`name"),
-                             QStringLiteral("REC_NO"));
+    FTDBComBase->SelAnyTableData(q, QStringLiteral("jdata02"), QStringLiteral("odd`name"),
+                                 QStringLiteral("REC_NO"));
     q.open();
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.fieldByName(QStringLiteral("T")).asString(), QStringLiteral("x"));
 
-    FTDBCom->DropTable(ezr, name);
-    EXPECT_FALSE(FTDBCom->isExistsTable(ezr, name));
+    FTDBComBase->DropTable(ezr, name);
+    EXPECT_FALSE(FTDBComBase->isExistsTable(ezr, name));
     EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
                                          "table_schema = 'jdata02' AND table_name = 'odd`name'"))
                   .toInt(),
@@ -294,37 +294,38 @@ TEST_F(SchemaTest, TableNamesWithDatabaseAndBacktickReachTheSameTable) {
 
 TEST_F(SchemaTest, LastVersionRecords) {
     exec(main, QStringLiteral("DELETE FROM versioninfo"));
-    EXPECT_FALSE(FTDBCom->ChkLastVersionInfo(QStringLiteral("J")));
-    EXPECT_FALSE(FTDBCom->ChkExeAndDataVersion(QStringLiteral("J")));
+    EXPECT_FALSE(FTDBComBase->ChkLastVersionInfo(QStringLiteral("J")));
+    EXPECT_FALSE(FTDBComBase->ChkExeAndDataVersion(QStringLiteral("J")));
     exec(main, QStringLiteral("INSERT INTO versioninfo (SYSTEM, VERSION, V_FAIL) VALUES ('J', "
                               "'2.01.1', '失敗'), ('J', '2.01.1', NULL), ('H', '9.9', '失敗')"));
-    EXPECT_TRUE(FTDBCom->ChkLastVersionInfo(QStringLiteral("J")));
-    EXPECT_FALSE(FTDBCom->ChkLastVersionInfo(QStringLiteral("H")));
+    EXPECT_TRUE(FTDBComBase->ChkLastVersionInfo(QStringLiteral("J")));
+    EXPECT_FALSE(FTDBComBase->ChkLastVersionInfo(QStringLiteral("H")));
     exec(main, QStringLiteral(
                    "INSERT INTO versioninfo (SYSTEM, VERSION, V_FAIL) VALUES ('H', '2.01.1', '')"));
-    EXPECT_TRUE(FTDBCom->ChkLastVersionInfo(QStringLiteral("H")));
+    EXPECT_TRUE(FTDBComBase->ChkLastVersionInfo(QStringLiteral("H")));
 
     // The installed program's product version against the record.
     const QString pe = qEnvironmentVariable("SMK_PE_FIXTURES") + QStringLiteral("/japanese.exe");
     const QString folder = world.drive() + QStringLiteral("/カナリエ/カナリエ会員総合システム");
     QDir().mkpath(folder);
     QFile::copy(pe, folder + QStringLiteral("/SJMAIN.exe"));
-    EXPECT_TRUE(FTDBCom->ChkExeAndDataVersion(QStringLiteral("J")));
-    EXPECT_FALSE(FTDBCom->ChkExeAndDataVersion(QStringLiteral("H"))); // no HRKMAIN.exe there
+    EXPECT_TRUE(FTDBComBase->ChkExeAndDataVersion(QStringLiteral("J")));
+    EXPECT_FALSE(FTDBComBase->ChkExeAndDataVersion(QStringLiteral("H"))); // no HRKMAIN.exe there
     QFile::copy(pe, folder + QStringLiteral("/HRKMAIN.exe"));
-    EXPECT_TRUE(FTDBCom->ChkExeAndDataVersion(QStringLiteral("H")));
-    EXPECT_FALSE(FTDBCom->ChkExeAndDataVersion(QStringLiteral("X"))); // no record
+    EXPECT_TRUE(FTDBComBase->ChkExeAndDataVersion(QStringLiteral("H")));
+    EXPECT_FALSE(FTDBComBase->ChkExeAndDataVersion(QStringLiteral("X"))); // no record
 }
 
 TEST_F(SchemaTest, PractitionerFlagColumn) {
     TDBConnection& jhk = FTDBConnect->FJHKCon;
-    if (FTDBCom->IsExistsTableColumn(jhk, QStringLiteral("jdatajhk"), QStringLiteral("BDE_CONT"),
-                                     QStringLiteral("BDE_NOT_CHK_VERUP")))
+    if (FTDBComBase->IsExistsTableColumn(jhk, QStringLiteral("jdatajhk"),
+                                         QStringLiteral("BDE_CONT"),
+                                         QStringLiteral("BDE_NOT_CHK_VERUP")))
         exec(jhk, QStringLiteral("ALTER TABLE bde_cont DROP COLUMN BDE_NOT_CHK_VERUP"));
     FTDBComJHK->AlterCol_BDE_NOT_CHK_VERUP();
-    EXPECT_TRUE(FTDBCom->IsExistsTableColumn(jhk, QStringLiteral("jdatajhk"),
-                                             QStringLiteral("bde_cont"),
-                                             QStringLiteral("BDE_NOT_CHK_VERUP")));
+    EXPECT_TRUE(FTDBComBase->IsExistsTableColumn(jhk, QStringLiteral("jdatajhk"),
+                                                 QStringLiteral("bde_cont"),
+                                                 QStringLiteral("BDE_NOT_CHK_VERUP")));
     EXPECT_EQ(scalar(jhk, QStringLiteral("SELECT BDE_NOT_CHK_VERUP FROM bde_cont LIMIT 1")).toInt(),
               0);
     EXPECT_THROW(FTDBComJHK->AlterCol_BDE_NOT_CHK_VERUP(), SmkException);
@@ -428,7 +429,7 @@ TEST_F(SchemaTest, SetUpListsRunInOrderAndStopAtTheFirstFailure) {
         {QStringLiteral("broken.sql"), QStringLiteral("CREATE TABLE (;\n")},
     });
     for (const char* t : {"setup_a", "setup_b", "setup_c"})
-        FTDBCom->DropTable(ezr, QString::fromLatin1(t));
+        FTDBComBase->DropTable(ezr, QString::fromLatin1(t));
     const auto item = [&](const char* table, const char* create, const char* set, const char* alt) {
         TCreateSetSqlData d;
         d.TblName = QString::fromLatin1(table);
@@ -457,12 +458,12 @@ TEST_F(SchemaTest, SetUpListsRunInOrderAndStopAtTheFirstFailure) {
     // Existing tables are skipped, even with an alter script, when asked to.
     ASSERT_TRUE(CreateSetData(ezr, {item("setup_a", "", "", "alt_a.sql")},
                               QStringLiteral("jdataezr"), {}, true, err));
-    EXPECT_FALSE(FTDBCom->IsExistsTableColumn(ezr, QStringLiteral("jdataezr"),
-                                              QStringLiteral("setup_a"), QStringLiteral("extra")));
+    EXPECT_FALSE(FTDBComBase->IsExistsTableColumn(
+        ezr, QStringLiteral("jdataezr"), QStringLiteral("setup_a"), QStringLiteral("extra")));
     ASSERT_TRUE(CreateSetData(ezr, {item("setup_a", "", "", "alt_a.sql")},
                               QStringLiteral("jdataezr"), {}, false, err));
-    EXPECT_TRUE(FTDBCom->IsExistsTableColumn(ezr, QStringLiteral("jdataezr"),
-                                             QStringLiteral("setup_a"), QStringLiteral("extra")));
+    EXPECT_TRUE(FTDBComBase->IsExistsTableColumn(
+        ezr, QStringLiteral("jdataezr"), QStringLiteral("setup_a"), QStringLiteral("extra")));
 
     // The table creation shows the server's message in the system-error box; the script runner
     // leaves its messages in its error log.

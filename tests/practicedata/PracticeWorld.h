@@ -1,7 +1,8 @@
 #pragma once
 
 #include "DBWorld.h"
-#include "db/DBCom.h"
+#include "practicedata/DBCom.h"
+#include "practicedata/DBModules.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
     // Has the server drop `con`'s session, as a lost network would.
     void killConnection(TDBConnection& con);
 
-    DBWorld world;
+    DBWorld world{DBModuleSet{CreateDBModules, FreeDBModules}};
     TDBConnection& main = FTDBConnect->FMainCon;
 };
 

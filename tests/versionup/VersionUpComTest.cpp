@@ -1,7 +1,7 @@
 #include "versionup/VersionUpCom.h"
 
 #include "DBWorld.h"
-#include "db/DBCom.h"
+#include "db/DBComBase.h"
 #include "db/DBConnect.h"
 #include "db/DBQuery.h"
 #include "platform/Clock.h"
@@ -739,8 +739,8 @@ TEST_F(VerupTest, TableCopies) {
     EXPECT_EQ(run({{"0", "J", "VTEST_SET.sql", "1"}, {"0", "J", "vtest_alt.sql", "1"}}),
               QStringLiteral("ok"));
     EXPECT_EQ(notes(), QList<QStringList>{{"set"}});
-    EXPECT_TRUE(FTDBCom->IsExistsTableColumn(main(), QStringLiteral("jdata"),
-                                             QStringLiteral("vtest"), QStringLiteral("extra")));
+    EXPECT_TRUE(FTDBComBase->IsExistsTableColumn(main(), QStringLiteral("jdata"),
+                                                 QStringLiteral("vtest"), QStringLiteral("extra")));
     EXPECT_EQ(run({{"0", "J", "..\\..\\vtest.sql", "1"}}),
               QStringLiteral("テーブル作成に失敗しました。(vtest)"));
     EXPECT_EQ(run({{"0", "J", "missing_ALT.sql", "1"}}),
