@@ -2,7 +2,8 @@
 # Rejects an include that goes against the layer map. Every include of our own headers names its
 # layer ("db/DBQuery.h"); a folder of src/ may include its own layer and those it builds on:
 #   platform -> common -> db -> dates -> practicedata, versionup -> launcher, updater
-# with ui (the widgets behind the UI services) on common, for the two programs only.
+# with ui (the widgets behind the UI services) on common, for the two programs only. A library's
+# TestHooks.h (its entry points for tests) is included by tests and by its own library only.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 declare -A below=(
@@ -30,6 +31,9 @@ for folder in "$root"/src/*/; do
         header=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$hit")
         if [[ $header != */* ]]; then
             echo "${place#"$root"/}: \"$header\" names no layer"
+            status=1
+        elif [[ $header == */TestHooks.h && ${header%%/*} != "$layer" ]]; then
+            echo "${place#"$root"/}: \"$header\" is for tests only"
             status=1
         elif [[ $allowed != *" ${header%%/*} "* ]]; then
             echo "${place#"$root"/}: $layer may not include \"$header\""

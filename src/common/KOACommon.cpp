@@ -2,7 +2,9 @@
 
 #include "common/CsvReader.h"
 #include "common/IniFile.h"
+#include "common/Settings.h"
 #include "common/SmkException.h"
+#include "common/TestHooks.h"
 #include "common/UiServices.h"
 #include "platform/AppInfo.h"
 #include "platform/DrivePath.h"
@@ -358,9 +360,7 @@ bool KOAIsInternet() {
                 throw osError(
                     QStringLiteral("一時ファイルを作成できません。(%1)").arg(file.errorString()));
             file.close();
-            const QString url =
-                KOAGetConfigValue(QStringLiteral("config"), QStringLiteral("robots"),
-                                  QString::fromLatin1(KOA_DEFAULT_ROBOTS_URL));
+            const QString url = KOAReadSetting(KOASetting::RobotsUrl);
             // QTemporaryFile removes the file whatever happens.
             if (KOACheckRobots(url, file.fileName()))
                 return true;

@@ -33,10 +33,6 @@ QString KOAVersionEntryName(int index);
 // Main-log levels.
 enum TKOALogLevel { llAll = 0, llDebug, llInfo, llWarn, llError, llFatal, llNone };
 
-// Defaults of the settings that name the product server.
-inline constexpr char KOA_DEFAULT_ROBOTS_URL[] = "https://update.soramek.jp/robots.txt";
-inline constexpr char KOA_DEFAULT_REPOSITORY_URL[] = "https://update.soramek.jp/repos/smk/";
-
 // Home folder and paths.
 QString KOAGetHomeDirectory();
 // `folder` and `name` joined by exactly one separator.
@@ -88,6 +84,3 @@ QString KOADisplayDate(const QString& date);
 // Splits like a Windows string list's comma text: commas and blanks separate, double quotes keep
 // their content together.
 QStringList KOASplitCommaText(const QString& text);
-
-// Tests only: back to the state at process start (store without object, log closed).
-void KOAResetForTests();

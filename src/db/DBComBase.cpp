@@ -2,6 +2,7 @@
 
 #include "common/FuncCommon.h"
 #include "common/KOACommon.h"
+#include "common/Settings.h"
 #include "common/SmkException.h"
 #include "common/UiServices.h"
 #include "db/DBComJHK.h"
@@ -28,8 +29,7 @@ QString identifiedBy(const QString& password) {
 } // namespace
 
 QString SupportPassword() {
-    return KOAGetConfigValue(QStringLiteral("db"), QStringLiteral("supportPassword"),
-                             QStringLiteral("kelvani2093"));
+    return KOAReadSetting(KOASetting::DbSupportPassword);
 }
 
 TFTDBComBase::TFTDBComBase() : ComQry(FTDBConnect ? &FTDBConnect->FMainCon : nullptr) {}

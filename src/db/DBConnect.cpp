@@ -3,6 +3,7 @@
 #include "common/FuncCommon.h"
 #include "common/IniFile.h"
 #include "common/KOACommon.h"
+#include "common/Settings.h"
 #include "common/SmkException.h"
 #include "common/UiServices.h"
 #include "db/DBFuncCommon.h"
@@ -10,8 +11,7 @@
 TFTDBConnect* FTDBConnect = nullptr;
 
 QString DBPassword() {
-    return KOAGetConfigValue(QStringLiteral("db"), QStringLiteral("password"),
-                             QStringLiteral("Tamarisko@3948!"));
+    return KOAReadSetting(KOASetting::DbPassword);
 }
 
 TFTDBConnect::TFTDBConnect() {

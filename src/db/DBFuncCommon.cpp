@@ -6,6 +6,7 @@
 #include "common/SmkException.h"
 #include "common/UiServices.h"
 #include "db/DBConnect.h"
+#include "db/TestHooks.h"
 #include "platform/AppInfo.h"
 #include "platform/DrivePath.h"
 #include "platform/Files.h"

@@ -22,9 +22,6 @@ bool SetInteractiveTimeout(QString& errMsg, bool showWait);
 bool ExecSQLFile(const QString& folder, const QStringList& files, const QString& databaseName);
 bool IsDBConverted(const QString& databaseName);
 
-// Tests only: the pause between two service-state polls (500 ms).
-void SetServicePollIntervalForTests(int milliseconds);
-
 // Names and texts put into SQL text. Each form reads the same with and without the sql_mode
 // NO_BACKSLASH_ESCAPES.
 

@@ -1,5 +1,6 @@
 // The window's design-time state: its actions and links, its controls and the menu.
 #include "common/KOACommon.h"
+#include "common/Settings.h"
 #include "launcher/KOASMKMain.h"
 #include "versionup/VersionUpCom.h"
 
@@ -50,18 +51,6 @@ QIcon tileIcon(const QString& symbol, const QColor& colour) {
     return QIcon(pixmap);
 }
 
-// Hosts of the web sites behind the link entries ("config" keys), so a moved site needs no new
-// program.
-QString defaultSite(const QString& key) {
-    if (key == u"koasite")
-        return QStringLiteral("https://www.kanarie-coop.example");
-    if (key == u"mizsite")
-        return QStringLiteral("https://www.mizunara-coop.example");
-    if (key == u"suppliersite")
-        return QStringLiteral("https://www.ruriha.example");
-    return QStringLiteral("https://video.example");
-}
-
 // The menu image: three bars.
 QPixmap menuPixmap(const QColor& color) {
     QPixmap pixmap(48, 33);
@@ -72,72 +61,79 @@ QPixmap menuPixmap(const QColor& color) {
     return pixmap;
 }
 
-// The link entries: the action, its entry as the menu shows it, its hint, the "config" key of the
-// site's host and the path; the first entry of each site and the supplier's show image 6.
+// The link entries: the action, its entry as the menu shows it, its hint, the setting of the
+// site's host (so a moved site needs no new program) and the path; the first entry of each site and
+// the supplier's show image 6.
 struct Link {
     QAction* TKOAMainForm::*action;
     const char16_t* entry;
     const char16_t* hint;
-    const char* site;
+    KOASetting site;
     const char* path;
     bool image;
 };
 
 const Link links[] = {
     {&TKOAMainForm::KOAHelpHomepageAction, u"カナリエ協同組合",
-     u"カナリエ協同組合ホームページ|カナリエ協同組合のホームページを表示します。", "koasite", "/",
-     true},
+     u"カナリエ協同組合ホームページ|カナリエ協同組合のホームページを表示します。",
+     KOASetting::KoaSite, "/", true},
     {&TKOAMainForm::KOAHelpReceMovieHomepageAction, u"\u3000\u3000 レセコン動画",
-     u"レセコン動画|レセコン動画のホームページを表示します。", "videosite",
+     u"レセコン動画|レセコン動画のホームページを表示します。", KOASetting::VideoSite,
      "/showcase/koamura-support", false},
     {&TKOAMainForm::KoaHelpKoaInformationHomepageAction, u"\u3000\u3000 カナリエインフォメーション",
      u"カナリエインフォメーション|カナリエインフォメーションに関するホームページを表示します。",
-     "koasite", "/koamurakai_info/", false},
+     KOASetting::KoaSite, "/koamurakai_info/", false},
     {&TKOAMainForm::KOAHelpQAHomepageAction, u"\u3000\u3000 Ｑ＆Ａ",
-     u"Ｑ＆Ａ|よくある質問のホームページを表示します。", "koasite", "/questions/", false},
+     u"Ｑ＆Ａ|よくある質問のホームページを表示します。", KOASetting::KoaSite, "/questions/", false},
     {&TKOAMainForm::KOAHelpHenreiFusenAHomepageAction,
      u"\u3000\u3000\u3000 返戻付箋(A)\u3000見方・修正方法",
-     u"返戻付箋(A)|返戻付箋(A)のホームページを表示します。", "koasite", "/henrei/#A", false},
+     u"返戻付箋(A)|返戻付箋(A)のホームページを表示します。", KOASetting::KoaSite, "/henrei/#A",
+     false},
     {&TKOAMainForm::KOAHelpHenreiFusenBHomepageAction,
      u"\u3000\u3000 \u3000返戻付箋(B)\u3000見方・修正方法",
-     u"返戻付箋(B)|返戻付箋(B)のホームページを表示します。", "koasite", "/henrei/#B", false},
+     u"返戻付箋(B)|返戻付箋(B)のホームページを表示します。", KOASetting::KoaSite, "/henrei/#B",
+     false},
     {&TKOAMainForm::KOAHelpHenreiFusenCHomepageAction,
      u"\u3000\u3000 \u3000返戻付箋(C)\u3000見方・修正方法",
-     u"返戻付箋(C)|返戻付箋(C)のホームページを表示します。", "koasite", "/henrei/#C", false},
+     u"返戻付箋(C)|返戻付箋(C)のホームページを表示します。", KOASetting::KoaSite, "/henrei/#C",
+     false},
     {&TKOAMainForm::KOAHelpDownloadHomepageAction, u"\u3000\u3000 ダウンロード",
-     u"ダウンロード|ダウンロードに関するホームページを表示します。", "koasite",
+     u"ダウンロード|ダウンロードに関するホームページを表示します。", KOASetting::KoaSite,
      "/category/member/download/", false},
     {&TKOAMainForm::KoaVerupInfoHomepageAction, u"\u3000\u3000 バージョンアップ対応情報",
      u"バージョンアップ対応情報|レセコンのバージョンアップ内容に関するホームページを表示します。",
-     "koasite", "/revezor_verup_info/", false},
+     KOASetting::KoaSite, "/revezor_verup_info/", false},
     {&TKOAMainForm::KOAHelpProcedureHomepageAction, u"\u3000\u3000 専用フォーム",
      u"専用フォーム|"
      u"専用フォーム（レセプト返戻依頼、明細書再発行、施術所移転、送付先・時間変更など）のホームペー"
      u"ジを表示します。",
-     "koasite", "/procedure/", false},
+     KOASetting::KoaSite, "/procedure/", false},
     {&TKOAMainForm::KOAHelpTHomepageAction, u"レセ用紙／医療用品購入",
-     u"ルリハ株式会社|ルリハ株式会社のホームページを表示します。", "suppliersite", "/", true},
-    {&TKOAMainForm::MizHelpHomepageAction, u"ミズナラ協同組合",
-     u"ミズナラ協同組合ホームページ|ミズナラ協同組合のホームページを表示します。", "mizsite", "/",
+     u"ルリハ株式会社|ルリハ株式会社のホームページを表示します。", KOASetting::SupplierSite, "/",
      true},
+    {&TKOAMainForm::MizHelpHomepageAction, u"ミズナラ協同組合",
+     u"ミズナラ協同組合ホームページ|ミズナラ協同組合のホームページを表示します。",
+     KOASetting::MizSite, "/", true},
     {&TKOAMainForm::MizHelpInfoHomepageAction, u"\u3000\u3000 お知らせ",
-     u"お知らせ|お知らせホームページを表示します。", "mizsite", "/menberct/information/", false},
+     u"お知らせ|お知らせホームページを表示します。", KOASetting::MizSite, "/menberct/information/",
+     false},
     {&TKOAMainForm::MizHelpMizInformationHomepageAction, u"\u3000\u3000 ミズナラインフォメーション",
      u"ミズナラインフォメーション|ミズナラインフォメーションに関するホームページを表示します。",
-     "mizsite", "/member/mizunarakai_info/", false},
+     KOASetting::MizSite, "/member/mizunarakai_info/", false},
     {&TKOAMainForm::MizHelpDownloadHomepageAction, u"\u3000\u3000 各種ダウンロード",
-     u"各種ダウンロード|各種ダウンロードに関するホームページを表示します。", "mizsite",
+     u"各種ダウンロード|各種ダウンロードに関するホームページを表示します。", KOASetting::MizSite,
      "/menberct/downlord/", false},
     {&TKOAMainForm::MizVerupInfoHomepageAction, u"\u3000\u3000 バージョンアップ対応情報",
      u"バージョンアップ対応情報|レセコンのバージョンアップ内容に関するホームページを表示します。",
-     "mizsite", "/member/receecom_verup_info/", false},
+     KOASetting::MizSite, "/member/receecom_verup_info/", false},
     {&TKOAMainForm::MizHaelpProcedureHomepageAction, u"\u3000\u3000 講習会情報",
-     u"講習会情報|講習会に関するホームページを表示します。", "mizsite", "/category/class/", false},
+     u"講習会情報|講習会に関するホームページを表示します。", KOASetting::MizSite,
+     "/category/class/", false},
     {&TKOAMainForm::MizHelpProcedureHomepageAction, u"\u3000\u3000 専用フォーム",
      u"専用フォーム|"
      u"専用フォーム（支払明細書・収入内訳再発行依頼、レセプト返戻依頼、レセプト明細再発行依頼など）"
      u"のホームページを表示します。",
-     "mizsite", "/menberct/form/", false},
+     KOASetting::MizSite, "/menberct/form/", false},
 };
 
 // The news list draws its items through the window, which knows which are unread, and separates
@@ -185,16 +181,14 @@ QAction* TKOAMainForm::newAction(const QString& caption, const QString& hint, Ha
     return action;
 }
 
-QAction* TKOAMainForm::newLink(const QString& entry, const QString& hint, const QString& site,
+QAction* TKOAMainForm::newLink(const QString& entry, const QString& hint, KOASetting site,
                                const QString& path, const QIcon& icon) {
     QString caption = entry.trimmed();
     caption.remove(u'\u3000');
     QAction* action = newAction(caption, hint, nullptr, icon);
     action->setIconText(entry);
-    connect(action, &QAction::triggered, this, [site, path] {
-        KOAShellExecute(KOAGetConfigValue(QStringLiteral("config"), site, defaultSite(site)) + path,
-                        QString());
-    });
+    connect(action, &QAction::triggered, this,
+            [site, path] { KOAShellExecute(KOAReadSetting(site) + path, QString()); });
     return action;
 }
 
@@ -268,9 +262,9 @@ void TKOAMainForm::buildActions() {
     KOAVersionCheckAction->setVisible(false);
 
     for (const Link& link : links)
-        this->*link.action = newLink(QString::fromUtf16(link.entry), QString::fromUtf16(link.hint),
-                                     QString::fromLatin1(link.site), QString::fromLatin1(link.path),
-                                     link.image ? images[6] : QIcon());
+        this->*link.action =
+            newLink(QString::fromUtf16(link.entry), QString::fromUtf16(link.hint), link.site,
+                    QString::fromLatin1(link.path), link.image ? images[6] : QIcon());
     KOAHelpTHomepageAction->setText(QStringLiteral("ルリハ株式会社"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/FuncCommon.h"
 #include "common/KOACommon.h"
+#include "common/Settings.h"
 #include "common/UiServices.h"
 #include "dates/DMDate.h"
 #include "db/DBComJHK.h"
@@ -212,8 +213,7 @@ void TKOAMainForm::FormCreate() {
 }
 
 bool TKOAMainForm::IsDevelopServer() const {
-    const QString robots =
-        KOAGetConfigValue(QStringLiteral("config"), QStringLiteral("robots"), {});
+    const QString robots = KOAReadSetting(KOASetting::RobotsUrl);
     return !robots.isEmpty() && robots != QString::fromLatin1(KOA_DEFAULT_ROBOTS_URL);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Settings.h"
 #include "launcher/KOASMKWidgets.h"
 
 #include <QIcon>
@@ -158,7 +159,7 @@ private:
     using Handler = void (TKOAMainForm::*)();
     QAction* newAction(const QString& caption, const QString& hint, Handler handler,
                        const QIcon& icon = {}, const QKeySequence& shortcut = {});
-    QAction* newLink(const QString& entry, const QString& hint, const QString& site,
+    QAction* newLink(const QString& entry, const QString& hint, KOASetting site,
                      const QString& path, const QIcon& icon = {});
     QToolButton* newButton(QAction* action);
     void launchApplication(QToolButton* button, const QString& program, const QString& logFormat,

@@ -3,6 +3,7 @@
 #include "common/FuncCommon.h"
 #include "common/IniFile.h"
 #include "common/KOACommon.h"
+#include "common/Settings.h"
 #include "platform/AppInfo.h"
 #include "platform/DrivePath.h"
 

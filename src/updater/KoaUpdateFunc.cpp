@@ -1,6 +1,7 @@
 #include "updater/KoaUpdateFunc.h"
 
 #include "common/KOACommon.h"
+#include "common/Settings.h"
 #include "common/UiServices.h"
 #include "dates/DMDate.h"
 #include "db/DBFuncCommon.h"
@@ -131,13 +132,10 @@ bool ExecKaiinUpload() {
 
 TUpdateRun ExecUpdate(const QStringList& arguments) {
     TUpdateRun run;
-    const QString rootUrl = KOAGetConfigValue(QStringLiteral("config"), QStringLiteral("url"),
-                                              QString::fromLatin1(KOA_DEFAULT_REPOSITORY_URL));
+    const QString rootUrl = KOAReadSetting(KOASetting::RepositoryUrl);
     // The test root is a setting like the production root: a workstation pointed at another
     // repository uploads its member data there.
-    SvnSetRepositoryRoots(rootUrl,
-                          KOAGetConfigValue(QStringLiteral("svn"), QStringLiteral("testurl"),
-                                            QString::fromLatin1(KOA_TEST_REPOSITORY_URL)));
+    SvnSetRepositoryRoots(rootUrl, KOAReadSetting(KOASetting::TestRepositoryUrl));
 
     // Without internet the switches are not read: the launcher comes back even after "/n".
     if (!KOAIsInternet()) {

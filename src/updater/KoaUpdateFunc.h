@@ -6,10 +6,6 @@
 // The updater's run between its start-up and its end: the internet check, the switches, the
 // working copies below the home folder and the member-data upload.
 
-// Root of the product's test repository (setting "testurl" of section "svn"); a configured root
-// other than the production one makes the member-data upload go there.
-inline constexpr char KOA_TEST_REPOSITORY_URL[] = "https://update-test.soramek.jp/repos/smk/";
-
 struct TUpdateRun {
     int resultCode = 0;          // 0, 100, 101, -1, 999 or the code of the last failing command
     bool forcedRun = false;      // "/f"

@@ -2,6 +2,7 @@
 
 #include "common/FuncCommon.h"
 #include "common/KOACommon.h"
+#include "common/Settings.h"
 #include "common/UiServices.h"
 #include "platform/AppInfo.h"
 #include "platform/DrivePath.h"
@@ -27,15 +28,10 @@ SvnState& state() {
     return s;
 }
 
-QString svnSetting(const char* key, const char* defaultValue) {
-    return KOAGetConfigValue(QStringLiteral("svn"), QString::fromLatin1(key),
-                             QString::fromLatin1(defaultValue));
-}
-
 // Options every command gets: no prompt, and the configuration folder when one is set.
 QStringList commonOptions() {
     QStringList options{QStringLiteral("--non-interactive")};
-    const QString configDir = svnSetting("configdir", "");
+    const QString configDir = KOAReadSetting(KOASetting::SvnConfigDir);
     if (!configDir.isEmpty())
         options << QStringLiteral("--config-dir") << platform::mapPath(configDir);
     return options;
@@ -146,11 +142,11 @@ QString SvnGetRepositoryRoot(TSvnSvr server) {
 }
 
 QString SvnGetUserName(TSvnSvr) {
-    return svnSetting("username", "koamurakai");
+    return KOAReadSetting(KOASetting::SvnUserName);
 }
 
 QString SvnGetPassword(TSvnSvr) {
-    return svnSetting("password", "qt318m");
+    return KOAReadSetting(KOASetting::SvnPassword);
 }
 
 void SvnSetCallerMode(bool practiceApplication) {

@@ -2,7 +2,9 @@
 #include "TestSupport.h"
 #include "common/FuncCommon.h"
 #include "common/KOACommon.h"
+#include "common/Settings.h"
 #include "common/SmkException.h"
+#include "common/TestHooks.h"
 #include "platform/AppInfo.h"
 #include "platform/TextCodec.h"
 
@@ -83,6 +85,27 @@ TEST(ConfigStore, ProgramsKeepSeparateFiles) {
         QStringLiteral("d"));
     EXPECT_TRUE(QFile::exists(world.home() + QStringLiteral("/config/KOASMK.ini")));
     EXPECT_FALSE(QFile::exists(world.home() + QStringLiteral("/config/KOAUpdate.ini")));
+}
+
+TEST(Settings, TheFileWinsAndAMissingKeyGivesTheTablesDefault) {
+    TestWorld world(QStringLiteral("KOAUpdate"));
+    QDir().mkpath(world.home() + QStringLiteral("/config"));
+    writeAnsiFile(KOAConfigFilename(),
+                  QStringLiteral("[SVN]\r\nUserName=alice\r\n[db]\r\npassword=\r\n"
+                                 "[config]\r\nkoasite=https://koa.test\r\n"));
+    const struct {
+        KOASetting setting;
+        QString expected;
+    } cases[] = {
+        {KOASetting::SvnUserName, QStringLiteral("alice")},
+        {KOASetting::DbPassword, QString()}, // present but empty: no default
+        {KOASetting::KoaSite, QStringLiteral("https://koa.test")},
+        {KOASetting::SvnPassword, QStringLiteral("qt318m")},
+        {KOASetting::RepositoryUrl, QStringLiteral("https://update.soramek.jp/repos/smk/")},
+        {KOASetting::SvnConfigDir, QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KOAReadSetting(c.setting), c.expected) << KOASettingInfo(c.setting).key;
 }
 
 TEST(ConfigStore, AbsentAndEmptyValuesAndJapaneseKeys) {

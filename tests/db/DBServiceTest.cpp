@@ -3,6 +3,7 @@
 #include "common/KOACommon.h"
 #include "db/DBFuncCommon.h"
 #include "db/DBQuery.h"
+#include "db/TestHooks.h"
 #include "platform/ServiceControl.h"
 
 #include <QProcess>

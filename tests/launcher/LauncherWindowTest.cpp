@@ -1,5 +1,6 @@
 #include "LauncherWorld.h"
 #include "common/KOACommon.h"
+#include "common/Settings.h"
 #include "common/UiServices.h"
 #include "ui/WidgetUi.h"
 

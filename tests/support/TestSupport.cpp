@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "common/KOACommon.h"
+#include "common/TestHooks.h"
 #include "platform/AppInfo.h"
 #include "platform/TextCodec.h"
 
