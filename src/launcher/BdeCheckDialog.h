@@ -12,7 +12,7 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 
-// A colour given as the toolkit's integer in blue-green-red order.
+// A colour given as a Windows COLORREF integer (blue-green-red order).
 QColor bgrColor(int value);
 
 // One row of "BDE_CONT" as the practitioner dialogs show it.

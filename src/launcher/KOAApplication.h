@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <exception>
 
-// Reports an error that no routine handled, the way the toolkit does: the system-error box and an
-// ERROR log entry; the program goes on.
+// Reports an error that no routine handled, the way a Windows program's application object does:
+// the system-error box and an ERROR log entry; the program goes on.
 void KOAHandleException(const std::exception& e);
 
 // The launcher's application object: an error that escapes an event handler is reported by

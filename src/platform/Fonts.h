@@ -4,7 +4,7 @@
 
 // Font resources. On Windows these are CreateScalableFontResource and AddFontResource. Here the
 // resource file is a small text file naming the font file, and the system's font table is the
-// running program's own (the window toolkit's application fonts).
+// running program's own (the toolkit's application fonts).
 namespace platform {
 
 // Writes the resource file `fotPath` for the font file `fontFile`.

@@ -28,7 +28,7 @@ TEST(PracticeRecords, EmptyAndNoDataForms) {
     EXPECT_EQ(ju.JU_MAX2, -999999999);
     EXPECT_EQ(ju.JU_KARUTE, u8("データなしKoamura"));
     EXPECT_EQ(ju.JU_MEMO, u8("データなしKoamura"));
-    // Date -1.0 of the original's calendar: the day before 1899-12-30.
+    // Date -1.0 of a Windows date-time: the day before date 0 (1899-12-30).
     EXPECT_EQ(ju.JU_IDOYMD, day(1899, 12, 29));
     ju.Initialize();
     EXPECT_EQ(ju.JU_MAX1, 0);

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# clang-tidy with the checks of .clang-tidy (the bugprone and performance groups) on the C++
+# sources changed since BASE (default: the last commit), with the compile commands of the build in
+# $SMK_BUILD_DIR (default build/, made by scripts/build.sh). Fails when it finds something.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+base=${1:-HEAD~1}
+build=${SMK_BUILD_DIR:-$root/build}
+cd "$root"
+mapfile -t files < <(git diff --name-only --diff-filter=AM "$base" -- '*.cpp')
+if ((${#files[@]} == 0)); then
+    echo "No C++ source changed since $base."
+    exit 0
+fi
+clang-tidy -p "$build" --quiet --warnings-as-errors='*' "${files[@]}"
