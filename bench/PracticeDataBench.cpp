@@ -365,6 +365,7 @@ public:
                 continue;
             Result& result = m_results[r.run_name.function_name];
             result.seconds.push_back(r.real_accumulated_time / static_cast<double>(r.iterations));
+            result.cpuSeconds.push_back(r.cpu_accumulated_time / static_cast<double>(r.iterations));
             const auto rows = r.counters.find("rows");
             if (rows != r.counters.end())
                 result.rows = rows->second.value;
@@ -373,11 +374,12 @@ public:
 
     void printSummary() const {
         std::printf("\n== Medians ==\n");
-        std::printf("%-44s %6s %10s %12s %14s\n", "benchmark", "runs", "rows", "median ms",
-                    "rows/s");
+        std::printf("%-44s %6s %10s %12s %12s %14s\n", "benchmark", "runs", "rows", "median ms",
+                    "cpu ms", "rows/s");
         for (const auto& [name, result] : m_results)
-            std::printf("%-44s %6zu %10.0f %12.1f %14.0f\n", name.c_str(), result.seconds.size(),
-                        result.rows, result.median() * 1000, result.rate());
+            std::printf("%-44s %6zu %10.0f %12.1f %12.1f %14.0f\n", name.c_str(),
+                        result.seconds.size(), result.rows, result.median() * 1000,
+                        Result::medianOf(result.cpuSeconds) * 1000, result.rate());
 
         std::printf("\n== AddInsuhistory (%d entries) ==\n", HISTORY_ENTRIES);
         ratio("rate against LOAD DATA (goal >= 0.5)", rate("insuhistory/AddInsuhistory"),
@@ -398,6 +400,10 @@ public:
                        " patients: time against a bare QSqlQuery")
                           .c_str(),
                       time(base + "SearchJyu"), time(base + "QSqlQuery"));
+                ratio((std::string(mode) + ", " + std::to_string(patients) +
+                       " patients: processor time against a bare QSqlQuery (goal <= 1.5)")
+                          .c_str(),
+                      cpuTime(base + "SearchJyu"), cpuTime(base + "QSqlQuery"));
             }
             // The client's own growth tells the server's share from ours.
             for (const char* who : {"SearchJyu", "client"}) {
@@ -416,9 +422,11 @@ public:
 private:
     struct Result {
         std::vector<double> seconds;
+        // The benchmark thread's processor time: the server's work is not in it.
+        std::vector<double> cpuSeconds;
         double rows = 0;
-        double median() const {
-            std::vector<double> s = seconds;
+        double median() const { return medianOf(seconds); }
+        static double medianOf(std::vector<double> s) {
             std::sort(s.begin(), s.end());
             const size_t n = s.size();
             if (n == 0)
@@ -435,6 +443,10 @@ private:
     double time(const std::string& name) const {
         const auto it = m_results.find(name);
         return it == m_results.end() ? 0 : it->second.median();
+    }
+    double cpuTime(const std::string& name) const {
+        const auto it = m_results.find(name);
+        return it == m_results.end() ? 0 : Result::medianOf(it->second.cpuSeconds);
     }
     static void ratio(const char* what, double a, double b) {
         if (a > 0 && b > 0)
