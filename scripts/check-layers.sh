@@ -2,7 +2,8 @@
 # Rejects an include that goes against the layer map. Every include of our own headers names its
 # layer ("db/DBQuery.h"); a folder of src/ may include its own layer and those it builds on:
 #   platform -> common -> db -> dates -> practicedata, versionup -> launcher, updater
-# with ui (the widgets behind the UI services) on common, for the two programs only.
+# with ui (the widgets behind the UI services) on common, for the two programs only. The platform
+# layer's internal headers (*_os.h) and its test hooks (TestHooks.h) are its own.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 declare -A below=(
@@ -33,6 +34,9 @@ for folder in "$root"/src/*/; do
             status=1
         elif [[ $allowed != *" ${header%%/*} "* ]]; then
             echo "${place#"$root"/}: $layer may not include \"$header\""
+            status=1
+        elif [[ $layer != platform && ($header == platform/*_os.h || $header == platform/TestHooks.h) ]]; then
+            echo "${place#"$root"/}: \"$header\" is the platform layer's own"
             status=1
         fi
     done < <(grep -rn --include='*.cpp' --include='*.h' '^#include "' "$folder")
