@@ -3,7 +3,8 @@
 # layer ("db/DBQuery.h"); a folder of src/ may include its own layer and those it builds on:
 #   platform -> common -> db -> dates -> practicedata, versionup -> launcher, updater
 # with ui (the widgets behind the UI services) on common, for the two programs only. A library's
-# TestHooks.h (its entry points for tests) is included by tests and by its own library only.
+# TestHooks.h (its entry points for tests) is included by tests and by its own library only; the
+# platform layer's internal headers (*_os.h) are its own.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 declare -A below=(
@@ -37,6 +38,9 @@ for folder in "$root"/src/*/; do
             status=1
         elif [[ $allowed != *" ${header%%/*} "* ]]; then
             echo "${place#"$root"/}: $layer may not include \"$header\""
+            status=1
+        elif [[ $layer != platform && $header == platform/*_os.h ]]; then
+            echo "${place#"$root"/}: \"$header\" is the platform layer's own"
             status=1
         fi
     done < <(grep -rn --include='*.cpp' --include='*.h' '^#include "' "$folder")

@@ -1,15 +1,11 @@
 #include "common/IniFile.h"
 
 #include "platform/DrivePath.h"
+#include "platform/Files.h"
 #include "platform/TextCodec.h"
 
-#include <QFile>
 #include <QSaveFile>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -95,44 +91,17 @@ struct IniFile::Parsed {
     }
 };
 
-namespace {
-
-// The file's bytes; nothing for a missing file; false with the reason when it exists but cannot
-// be read.
-bool readAll(const QString& path, QByteArray* data, QString* error) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return true;
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
-        if (n > 0) {
-            data->append(buffer, n);
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-            ::close(fd);
-            return false;
-        }
-    }
-    ::close(fd);
-    return true;
-}
-
-} // namespace
-
 IniFile::Parsed IniFile::parse() const {
     Parsed parsed;
     QByteArray data;
     if (m_path.isEmpty())
         return parsed;
-    if (!readAll(platform::mapPath(m_path), &data, &parsed.readError))
+    // A missing file reads as an empty one.
+    const platform::FileResult read = platform::readWholeFile(m_path, &data);
+    if (!read.ok() && read.error != platform::FileError::NotFound) {
+        parsed.readError = read.message;
         return parsed;
+    }
     qsizetype pos = 0;
     if (data.startsWith(utf8Bom)) {
         parsed.utf8 = true;

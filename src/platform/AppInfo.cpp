@@ -1,5 +1,7 @@
 #include "platform/AppInfo.h"
 
+#include "platform/AppInfo_os.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +20,7 @@ QString applicationFilePath() {
         return overridePath();
     if (QCoreApplication::instance())
         return QCoreApplication::applicationFilePath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return os::runningProgramPath();
 }
 
 QString applicationFolder() {

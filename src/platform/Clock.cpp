@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include "platform/TestHooks.h"
+
 namespace platform {
 
 namespace {

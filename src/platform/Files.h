@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -19,14 +20,14 @@ struct FileResult {
     bool ok() const { return error == FileError::None; }
 };
 
-FileError classifyErrno(int err);
 FileResult copyFile(const QString& source, const QString& destination); // overwrites
 // Removes what copies to `destination` that were killed part-way left beside it.
 void removeCopyLeftovers(const QString& destination);
 // True when both are regular files with the same bytes.
 bool sameContent(const QString& first, const QString& second);
 FileResult deleteFile(const QString& path);
-bool isFileInUse(const QString& path);
+// Appends the whole file to `data`; NotFound for a missing file.
+FileResult readWholeFile(const QString& path, QByteArray* data);
 // Creation time where the file system records one, else the last modification; invalid when the
 // file does not exist.
 QDateTime fileCreationTime(const QString& path);

@@ -28,18 +28,6 @@ enum ShowState {
 // double quotes group, backslashes before a quote escape it).
 QStringList splitCommandLine(const QString& commandLine);
 
-// The file that starting `name` runs (a native path), or empty when there is none.
-QString findProgram(const QString& name);
-
-// A command line as Windows starts it: a program in double quotes is taken whole; otherwise the
-// growing prefixes that end at a blank are tried until one names a program file, so that
-// C:\Program Files\x\prog.exe /a runs prog.exe. The rest is split like the C runtime does.
-struct ResolvedCommand {
-    QString program; // native path; empty when no prefix names a program
-    QStringList arguments;
-};
-ResolvedCommand resolveCommandLine(const QString& commandLine);
-
 struct ProcessRequest {
     QStringList arguments; // arguments[0] is the program; Windows paths are mapped
     QString commandLine;   // a Windows command line; when set, it gives program and arguments

@@ -1,5 +1,6 @@
 #include "platform/DrivePath.h"
 #include "platform/ServiceControl.h"
+#include "platform/SupervisedService_os.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,10 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSet>
 #include <QThread>
-#include <csignal>
-#include <unistd.h>
 
 namespace platform {
 
@@ -70,89 +68,13 @@ Installation installation() {
     return inst;
 }
 
-enum class Process { Gone, Other, Server };
-
-// The same file, whichever link or relative path names it.
-bool sameFile(const QString& a, const QString& b) {
-    const QString canonical = QFileInfo(a).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
-}
-
-// Whether `pid` is the server of `inst`: mariadbd run on its my.ini. Right after the start it may
-// still be the starter (not yet the server program); a live process of another program or of
-// another my.ini is someone else's, whatever pid file names it.
-Process processOf(qint64 pid, const Installation& inst) {
-    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0)
-        return Process::Gone;
-    const QString proc = QStringLiteral("/proc/%1/").arg(pid);
-    QFile stat(proc + QStringLiteral("stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return Process::Gone;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    if (close < 0 || text.mid(close + 2, 1) == "Z")
-        return Process::Gone;
-    QFile cmdline(proc + QStringLiteral("cmdline"));
-    if (!cmdline.open(QIODevice::ReadOnly))
-        return Process::Other;
-    const QList<QByteArray> args = cmdline.readAll().split('\0');
-    const QByteArray option = "--defaults-file=";
-    // The server takes --defaults-file only as its first argument.
-    if (args.size() < 2 || QFileInfo(QString::fromLocal8Bit(args[0])).fileName() != u"mariadbd" ||
-        !args[1].startsWith(option))
-        return Process::Other;
-    const QString ini = QString::fromLocal8Bit(args[1].mid(option.size()));
-    const QString cwd = QFileInfo(proc + QStringLiteral("cwd")).symLinkTarget();
-    return sameFile(QDir(cwd).filePath(ini), inst.iniPath) ? Process::Server : Process::Other;
-}
-
 // The running server's process, by the pid file it writes.
 qint64 serverPid(const Installation& inst) {
     QFile file(inst.pidFile);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     const qint64 pid = file.readAll().trimmed().toLongLong();
-    return processOf(pid, inst) == Process::Server ? pid : 0;
-}
-
-// Inodes of the TCP sockets listening on `port`, on any local address.
-QSet<QByteArray> listeningSockets(int port) {
-    QSet<QByteArray> inodes;
-    for (const QString& table :
-         {QStringLiteral("/proc/net/tcp"), QStringLiteral("/proc/net/tcp6")}) {
-        QFile file(table);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        // sl local_address rem_address st ... inode, the local address as hex "addr:port".
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            if (fields.size() < 10 || fields[3] != "0A")
-                continue;
-            bool ok = false;
-            if (fields[1].mid(fields[1].lastIndexOf(':') + 1).toInt(&ok, 16) == port && ok)
-                inodes.insert(fields[9]);
-        }
-    }
-    return inodes;
-}
-
-// Whether process `pid` itself holds a socket listening on `port`: another program that
-// listens there is not the server.
-bool listensOn(qint64 pid, int port) {
-    const QSet<QByteArray> inodes = listeningSockets(port);
-    if (inodes.isEmpty())
-        return false;
-    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
-    for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
-        char target[64];
-        const ssize_t n =
-            ::readlink(QFile::encodeName(fds + u'/' + fd).constData(), target, sizeof target);
-        const QByteArray link(target, n > 0 ? n : 0);
-        // "socket:[inode]"
-        if (link.startsWith("socket:[") && inodes.contains(link.mid(8, link.size() - 9)))
-            return true;
-    }
-    return false;
+    return os::serverProcess(pid, inst.iniPath) == os::ServerProcess::Server ? pid : 0;
 }
 
 // The server's own "[ERROR]" lines in its output from `offset` on, on one line.
@@ -182,7 +104,7 @@ public:
         const qint64 pid = serverPid(inst);
         if (!pid)
             return ServiceStopped;
-        return listensOn(pid, inst.port) ? ServiceRunning : ServiceStartPending;
+        return os::listensOn(pid, inst.port) ? ServiceRunning : ServiceStartPending;
     }
 
     bool start(const QString& service, QString* error, const std::function<void()>& pump) override {
@@ -198,11 +120,10 @@ public:
             QStringList args{QStringLiteral("--defaults-file=") + inst.iniPath};
             if (!inst.pidFileGiven)
                 args << QStringLiteral("--pid-file=") + inst.pidFile;
-            if (::geteuid() == 0)
-                args << QStringLiteral("--user=root");
+            args << os::serverUserArguments();
             // Detached: in a session of its own, outliving the program that started it.
             QProcess process;
-            process.setProgram(QStringLiteral("/usr/sbin/mariadbd"));
+            process.setProgram(os::serverProgram());
             process.setArguments(args);
             process.setStandardInputFile(QProcess::nullDevice());
             process.setStandardOutputFile(inst.logPath, QIODevice::Append);
@@ -213,11 +134,12 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < startTimeoutMs) {
-            const Process process = processOf(pid, inst);
-            if (process == Process::Gone || (process == Process::Other && timer.elapsed() > 5000))
+            const os::ServerProcess process = os::serverProcess(pid, inst.iniPath);
+            if (process == os::ServerProcess::Gone ||
+                (process == os::ServerProcess::Other && timer.elapsed() > 5000))
                 return fail(error, QStringLiteral("サービスが開始されませんでした。") +
                                        serverErrors(inst.logPath, logStart));
-            if (process == Process::Server && listensOn(pid, inst.port))
+            if (process == os::ServerProcess::Server && os::listensOn(pid, inst.port))
                 return true;
             wait(pump);
         }
@@ -231,18 +153,18 @@ public:
         const qint64 pid = serverPid(inst);
         if (!pid)
             return fail(error, QStringLiteral("サービスは開始されていません。"));
-        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        os::askProcessToEnd(pid);
         QElapsedTimer timer;
         timer.start();
-        while (processOf(pid, inst) == Process::Server) {
+        while (os::serverProcess(pid, inst.iniPath) == os::ServerProcess::Server) {
             if (timer.elapsed() > stopTimeoutMs) {
-                ::kill(static_cast<pid_t>(pid), SIGKILL);
+                os::terminateProcess(pid);
                 QThread::msleep(500);
                 break;
             }
             wait(pump);
         }
-        if (processOf(pid, inst) == Process::Server)
+        if (os::serverProcess(pid, inst.iniPath) == os::ServerProcess::Server)
             return fail(error, QStringLiteral("サービスを停止できませんでした。"));
         return true;
     }

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "platform/DrivePath.h"
 #include "platform/Files.h"
+#include "platform/Files_os.h"
 #include "platform/Fonts.h"
 #include "platform/Process.h"
 #include "platform/ServiceControl.h"

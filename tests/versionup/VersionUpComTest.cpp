@@ -4,9 +4,9 @@
 #include "db/DBComBase.h"
 #include "db/DBConnect.h"
 #include "db/DBQuery.h"
-#include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
+#include "platform/TestHooks.h"
 
 #include <QDir>
 #include <QFileInfo>

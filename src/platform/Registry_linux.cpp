@@ -1,6 +1,5 @@
-#include "platform/Registry.h"
-
 #include "platform/DrivePath.h"
+#include "platform/Registry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,5 @@
-#include "platform/Fonts.h"
-
 #include "platform/DrivePath.h"
+#include "platform/Fonts.h"
 
 #include <QFile>
 #include <QFontDatabase>

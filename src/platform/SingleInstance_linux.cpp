@@ -1,0 +1,94 @@
+#include "platform/AppInfo.h"
+#include "platform/SingleInstance.h"
+#include "platform/SingleInstance_os.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QString sanitized(const QString& name) {
+    QString result;
+    for (QChar c : name)
+        result += (c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.') ? c : QChar(u'_');
+    return result;
+}
+
+// A file in the runtime folder; empty when the folder is refused.
+QString runtimeFile(const QString& name, const QString& suffix) {
+    const QString folder = runtimeFolder();
+    return folder.isEmpty() ? QString() : folder + u'/' + sanitized(name) + suffix;
+}
+
+QString mutexPath(const QString& name) {
+    return runtimeFile(name, QStringLiteral(".mutex"));
+}
+
+// Links are not followed: a lock file is never anything but our own.
+int openLockFile(const QString& path, int flags) {
+    return ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+} // namespace
+
+QString runtimeFolder() {
+    const QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString folder =
+        base.isEmpty() ? tempFolder() + QStringLiteral("/soramek-") + QString::number(geteuid())
+                       : base + QStringLiteral("/soramek");
+    const QByteArray name = QFile::encodeName(folder);
+    // In a shared temporary folder anybody may have made it first: it must be ours alone.
+    struct stat st {};
+    if ((::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) ||
+        ::lstat(name.constData(), &st) != 0) {
+        qWarning("Lock folder %s cannot be made: %s", name.constData(), std::strerror(errno));
+        return {};
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0700) {
+        qWarning("Lock folder %s refused: not a folder of mode 0700 owned by uid %u",
+                 name.constData(), unsigned(::geteuid()));
+        return {};
+    }
+    return folder;
+}
+
+MutexResult createNamedMutex(const QString& name) {
+    const QString path = mutexPath(name);
+    if (path.isEmpty())
+        return MutexResult::Failed;
+    const int fd = openLockFile(path, O_RDWR | O_CREAT);
+    if (fd < 0) {
+        qWarning("Mutex %s cannot be made: %s", QFile::encodeName(path).constData(),
+                 std::strerror(errno));
+        return MutexResult::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return MutexResult::Created; // handle kept open on purpose until the process ends
+    ::close(fd);
+    return MutexResult::AlreadyExists;
+}
+
+bool namedMutexExists(const QString& name) {
+    const QString path = mutexPath(name);
+    if (path.isEmpty())
+        return false;
+    const int fd = openLockFile(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+QString os::windowClassServerName(const QString& windowClass) {
+    return runtimeFile(windowClass, QStringLiteral(".window"));
+}
+
+} // namespace platform

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Entry points of the platform library for tests only; production code never includes this.
+namespace platform {
+
+// The offset added to the real clock (Clock.h); 0 restores it.
+void setClockOffsetForTests(qint64 milliseconds);
+
+} // namespace platform

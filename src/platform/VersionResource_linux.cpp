@@ -1,0 +1,69 @@
+#include "platform/PeVersionReader.h"
+#include "platform/VersionResource_os.h"
+
+namespace platform {
+
+namespace {
+
+struct OwnProgram {
+    const char* baseName;
+    const char* fileDescription;
+    const char* version;
+};
+
+// The entries both programs share; the rest differ per program.
+constexpr OwnProgram ownPrograms[] = {
+    {"KOASMK", "ソラメク", "2.0.1.1"},
+    {"KOAUpdate", "ソラメク ファイル更新プログラム", "1.0.0.1"},
+};
+
+constexpr char ownLanguageBlock[] = "\\StringFileInfo\\041103A4\\";
+
+std::optional<QString> ownEntry(const OwnProgram& program, const QString& entry) {
+    const QString base = QString::fromUtf8(program.baseName);
+    const QString e = entry.toLower();
+    if (e == u"internalname")
+        return base;
+    if (e == u"originalfilename")
+        return base + QStringLiteral(".exe");
+    if (e == u"productname")
+        return QStringLiteral("ソラメク");
+    if (e == u"filedescription")
+        return QString::fromUtf8(program.fileDescription);
+    if (e == u"fileversion" || e == u"productversion")
+        return QString::fromUtf8(program.version);
+    if (e == u"companyname")
+        return QStringLiteral("カナリエ協同組合");
+    if (e == u"legalcopyright")
+        return QStringLiteral("Copyright (C) カナリエ協同組合");
+    if (e == u"comments" || e == u"legaltrademarks" || e == u"privatebuild" || e == u"specialbuild")
+        return QString();
+    return std::nullopt;
+}
+
+} // namespace
+
+QByteArray os::fileVersionInfo(const QString& path) {
+    return readPeVersionResource(path);
+}
+
+int os::ownProgramIndex(const QString& baseName) {
+    for (int i = 0; i < int(std::size(ownPrograms)); ++i) {
+        if (baseName == QString::fromUtf8(ownPrograms[i].baseName))
+            return i;
+    }
+    return -1;
+}
+
+QList<QPair<quint16, quint16>> os::ownProgramTranslations() {
+    return {{0x0411, 932}};
+}
+
+std::optional<QString> os::ownProgramString(int index, const QString& subBlock) {
+    const QString prefix = QString::fromLatin1(ownLanguageBlock);
+    if (!subBlock.startsWith(prefix, Qt::CaseInsensitive))
+        return std::nullopt;
+    return ownEntry(ownPrograms[index], subBlock.mid(prefix.size()));
+}
+
+} // namespace platform
