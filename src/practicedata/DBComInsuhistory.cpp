@@ -6,6 +6,10 @@
 #include "db/DBFuncCommon.h"
 #include "practicedata/DBCom.h"
 #include "practicedata/OnlineQualification.h"
+#include "practicedata/PracticeSql.h"
+
+using namespace Qt::Literals::StringLiterals;
+using practice_sql::Sql;
 
 namespace {
 
@@ -92,16 +96,12 @@ bool TFTDBCom::AddInsuhistory(TResSearch& resSearch, QString& errMsg) {
 
 void TFTDBCom::GetInsuhistory(const QString& medicalInstitutionCode, const QString& startTime,
                               const QString& endTime, TResSearch& resSearch) {
-    PrepareQuery(
-        OnshiQry,
-        QStringLiteral("SELECT * FROM insuhistory ") +
-            QStringLiteral("  WHERE (MedicalInstitutionCode = :MedicalInstitutionCode) AND "
-                           "(ProcessExecutionTime BETWEEN :ProcessExecutionTimeS AND "
-                           ":ProcessExecutionTimeE) ") +
-            QStringLiteral("  ORDER BY ProcessExecutionTime DESC, Name, Birthdate"));
-    OnshiQry.paramByName(QStringLiteral("MedicalInstitutionCode")).setValue(medicalInstitutionCode);
-    OnshiQry.paramByName(QStringLiteral("ProcessExecutionTimeS")).setValue(startTime);
-    OnshiQry.paramByName(QStringLiteral("ProcessExecutionTimeE")).setValue(endTime);
+    Sql(u"SELECT * FROM insuhistory "_s)
+        .eq(u"MedicalInstitutionCode"_s, medicalInstitutionCode)
+        .between(u"ProcessExecutionTime"_s, u"ProcessExecutionTimeS"_s, startTime,
+                 u"ProcessExecutionTimeE"_s, endTime)
+        .orderBy(u"ProcessExecutionTime DESC, Name, Birthdate"_s)
+        .prepare(OnshiQry);
     CloseOnExit guard{OnshiQry};
     OnshiQry.open();
     resSearch.MessageHeader.MedicalInstitutionCode = medicalInstitutionCode;

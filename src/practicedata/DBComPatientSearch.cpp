@@ -5,78 +5,65 @@
 #include "practicedata/PracticeSql.h"
 
 using namespace practice_sql;
+using namespace Qt::Literals::StringLiterals;
 
 void TFTDBCom::SearchJyu(TDBQuery& qry, TJyuSearchMode mode, const QString& keyword1,
                          const QString& keyword2) {
-    QString sql = QStringLiteral("SELECT * FROM JYUSIN AS JU ") +
-                  QStringLiteral("  LEFT JOIN JYUSIN2 AS J2 ") + QStringLiteral("    ON  ") +
-                  CreateJoinJyu2(QStringLiteral("JU.JU_KARUTE"), QStringLiteral("J2")) +
-                  QStringLiteral("  LEFT JOIN HIHOKEN AS HI ") + QStringLiteral("    ON  ") +
-                  CreateJoinHiNew(QStringLiteral("JU.JU_HIHOKEN"), QStringLiteral("HI")) +
-                  QStringLiteral("WHERE (JU.JU_IDOYMD IS NULL) ");
-    Params params;
+    Sql sql(u"SELECT * FROM JYUSIN AS JU   LEFT JOIN JYUSIN2 AS J2     ON  "_s +
+            CreateJoinJyu2(u"JU.JU_KARUTE"_s, u"J2"_s) + u"  LEFT JOIN HIHOKEN AS HI     ON  "_s +
+            CreateJoinHiNew(u"JU.JU_HIHOKEN"_s, u"HI"_s));
+    sql.raw(CURRENT_JU);
     switch (mode) {
     case jsAll:
         break;
     case jsKana:
-        sql += QStringLiteral("AND (CONCAT(JU.JU_KANA1,JU.JU_KANA2) LIKE :JU_KANA) ");
-        params = {{QStringLiteral("JU_KANA"), keyword1 + u'%'}};
+        sql.compare(u"CONCAT(JU.JU_KANA1,JU.JU_KANA2)"_s, "LIKE", u"JU_KANA"_s, keyword1 + u'%');
         break;
     case jsTel:
-        sql += QStringLiteral("AND ( (JU.JU_MEMO LIKE :JU_TEL) OR (HI.HI_TEL LIKE :HI_TEL) OR "
-                              "(J2.J2_TELNO LIKE :J2_TEL) ) ");
-        params = {{QStringLiteral("JU_TEL"), u'%' + keyword1 + u'%'},
-                  {QStringLiteral("HI_TEL"), keyword1 + u'%'},
-                  {QStringLiteral("J2_TEL"), keyword1 + u'%'}};
+        sql.raw(u"( (JU.JU_MEMO LIKE :JU_TEL) OR (HI.HI_TEL LIKE :HI_TEL) OR "
+                "(J2.J2_TELNO LIKE :J2_TEL) )"_s,
+                {{u"JU_TEL"_s, u'%' + keyword1 + u'%'},
+                 {u"HI_TEL"_s, keyword1 + u'%'},
+                 {u"J2_TEL"_s, keyword1 + u'%'}});
         break;
     case jsKigoBango:
-        sql += QStringLiteral("AND ( (ifnull(HI.HI_KIGOU,'') LIKE :HI_KIGOU) AND "
-                              "(ifnull(HI.HI_BANGOU,'') LIKE :HI_BANGOU) ) ");
-        params = {{QStringLiteral("HI_KIGOU"), keyword1 + u'%'},
-                  {QStringLiteral("HI_BANGOU"), keyword2 + u'%'}};
+        sql.compare(u"ifnull(HI.HI_KIGOU,'')"_s, "LIKE", u"HI_KIGOU"_s, keyword1 + u'%')
+            .compare(u"ifnull(HI.HI_BANGOU,'')"_s, "LIKE", u"HI_BANGOU"_s, keyword2 + u'%');
         break;
     case jsMemo:
-        sql += QStringLiteral("AND (JU.JU_MEMO LIKE :JU_MEMO) ");
-        params = {{QStringLiteral("JU_MEMO"), u'%' + keyword1 + u'%'}};
+        sql.like(u"JU.JU_MEMO"_s, u'%' + keyword1 + u'%');
         break;
     }
-    sql += QStringLiteral("  ORDER BY CONCAT(JU.JU_KANA1,JU.JU_KANA2),JU_REC_NO ");
-    PrepareQuery(qry, sql, params);
+    sql.orderBy(u"CONCAT(JU.JU_KANA1,JU.JU_KANA2),JU_REC_NO"_s).prepare(qry);
 }
 
 void TFTDBCom::SearchJyuHokensya(TDBQuery& qry, const TJyuHokenParam& param) {
     QString codeOf, syub, hocd, hkcd;
     if (param.PAR_SYUB <= u"50") {
-        codeOf = QStringLiteral("HI.HI_HO_CODE");
-        syub = QStringLiteral("HI.HI_SYUB");
-        hocd = QStringLiteral("HI.HI_HOCD");
-        hkcd = QStringLiteral("HI.HI_HKCD");
+        codeOf = u"HI.HI_HO_CODE"_s;
+        syub = u"HI.HI_SYUB"_s;
+        hocd = u"HI.HI_HOCD"_s;
+        hkcd = u"HI.HI_HKCD"_s;
     } else {
         const QChar n = param.PAR_SYUB == u"51" ? u'2' : u'1';
-        codeOf = QStringLiteral("CONCAT(JU.JU_SYUB%1, JU.JU_HOCD%1, JU.JU_HKCD%1)").arg(n);
-        syub = QStringLiteral("JU.JU_SYUB%1").arg(n);
-        hocd = QStringLiteral("JU.JU_HOCD%1").arg(n);
-        hkcd = QStringLiteral("JU.JU_HKCD%1").arg(n);
+        codeOf = u"CONCAT(JU.JU_SYUB%1, JU.JU_HOCD%1, JU.JU_HKCD%1)"_s.arg(n);
+        syub = u"JU.JU_SYUB%1"_s.arg(n);
+        hocd = u"JU.JU_HOCD%1"_s.arg(n);
+        hkcd = u"JU.JU_HKCD%1"_s.arg(n);
     }
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT * FROM JYUSIN AS JU ") +
-                     QStringLiteral("  LEFT JOIN HIHOKEN AS HI ") + QStringLiteral("    ON  ") +
-                     CreateJoinHiNew(QStringLiteral("JU.JU_HIHOKEN"), QStringLiteral("HI")) +
-                     QStringLiteral("  LEFT JOIN HOKENSYA AS HO ") + QStringLiteral("    ON  ") +
-                     CreateJoinHoken(codeOf, QStringLiteral("HO")) +
-                     where({CURRENT_JU, QStringLiteral("(%1 = :PAR_SYUB)").arg(syub),
-                            QStringLiteral("(%1 BETWEEN ifnull(:HOCD_START,'') AND "
-                                           "ifnull(:HOCD_END,''))")
-                                .arg(hocd),
-                            QStringLiteral("(%1 BETWEEN ifnull(:HKCD_START,'') AND "
-                                           "ifnull(:HKCD_END,''))")
-                                .arg(hkcd)}) +
-                     orderBy(QStringLiteral("JU.JU_KARUTE,JU.JU_REC_NO")),
-                 {{QStringLiteral("PAR_SYUB"), param.PAR_SYUB},
-                  {QStringLiteral("HOCD_START"), param.HOCD_START},
-                  {QStringLiteral("HOCD_END"), param.HOCD_END},
-                  {QStringLiteral("HKCD_START"), param.HKCD_START},
-                  {QStringLiteral("HKCD_END"), param.HKCD_END}});
+    // A NULL bound is an empty code.
+    const QString range = u"(%1 BETWEEN ifnull(:%2_START,'') AND ifnull(:%2_END,''))"_s;
+    Sql(u"SELECT * FROM JYUSIN AS JU   LEFT JOIN HIHOKEN AS HI     ON  "_s +
+        CreateJoinHiNew(u"JU.JU_HIHOKEN"_s, u"HI"_s) + u"  LEFT JOIN HOKENSYA AS HO     ON  "_s +
+        CreateJoinHoken(codeOf, u"HO"_s))
+        .raw(CURRENT_JU)
+        .compare(syub, "=", u"PAR_SYUB"_s, param.PAR_SYUB)
+        .raw(range.arg(hocd, u"HOCD"_s),
+             {{u"HOCD_START"_s, param.HOCD_START}, {u"HOCD_END"_s, param.HOCD_END}})
+        .raw(range.arg(hkcd, u"HKCD"_s),
+             {{u"HKCD_START"_s, param.HKCD_START}, {u"HKCD_END"_s, param.HKCD_END}})
+        .orderBy(u"JU.JU_KARUTE,JU.JU_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBCom::SearchJyuJuset(TDBQuery& qry, const TJyuJusetParam& param,
@@ -98,68 +85,43 @@ void TFTDBCom::SearchJyuJuset(TDBQuery& qry, const TJyuJusetParam& param,
                                              {idxDef.iFset4, "J2_FSET4"},
                                              {idxDef.iFset5, "J2_FSET5"},
                                              {idxDef.iMemo, nullptr}};
-    QStringList conditions{CURRENT_JU};
-    Params params;
+    Sql sql(u"SELECT * FROM JYUSIN AS JU   LEFT JOIN JYUSIN2 AS J2     ON  "_s +
+            CreateJoinJyu2(u"JU.JU_KARUTE"_s, u"J2"_s) + u"  LEFT JOIN HIHOKEN AS HI     ON  "_s +
+            CreateJoinHiNew(u"JU.JU_HIHOKEN"_s, u"HI"_s));
+    sql.raw(CURRENT_JU);
     for (const auto& [idx, column] : flags) {
         if (idx != param.searchIdx)
             continue;
-        if (column) {
-            conditions << QStringLiteral("(J2.%1 = '1')").arg(QString::fromLatin1(column));
-        } else {
-            conditions << QStringLiteral("(JU.JU_MEMO LIKE :JU_MEMO)");
-            params = {{QStringLiteral("JU_MEMO"), u'%' + param.memoStr + u'%'}};
-        }
+        if (column)
+            sql.raw(u"(J2.%1 = '1')"_s.arg(QString::fromLatin1(column)));
+        else
+            sql.like(u"JU.JU_MEMO"_s, u'%' + param.memoStr + u'%');
         break;
     }
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT * FROM JYUSIN AS JU ") +
-                     QStringLiteral("  LEFT JOIN JYUSIN2 AS J2 ") + QStringLiteral("    ON  ") +
-                     CreateJoinJyu2(QStringLiteral("JU.JU_KARUTE"), QStringLiteral("J2")) +
-                     QStringLiteral("  LEFT JOIN HIHOKEN AS HI ") + QStringLiteral("    ON  ") +
-                     CreateJoinHiNew(QStringLiteral("JU.JU_HIHOKEN"), QStringLiteral("HI")) +
-                     where(conditions) + orderBy(QStringLiteral("JU.JU_KARUTE,JU.JU_REC_NO")),
-                 params);
+    sql.orderBy(u"JU.JU_KARUTE,JU.JU_REC_NO"_s).prepare(qry);
 }
 
 void TFTDBCom::SearchJyuHagaki(TDBQuery& qry, const TJyuJHagakiParam& param, int iSort) {
     const bool ofHiho = param.iJyuHiho == 1;
-    const QString person = ofHiho ? QStringLiteral("HI.HI_") : QStringLiteral("JU.JU_");
-    QString sql = QStringLiteral("SELECT * FROM JYUSIN AS JU ");
-    if (ofHiho)
-        sql += QStringLiteral("  LEFT JOIN HIHOKEN AS HI ") + QStringLiteral("    ON  ") +
-               CreateJoinHiNew(QStringLiteral("JU.JU_HIHOKEN"), QStringLiteral("HI"));
-    QStringList conditions{CURRENT_JU};
-    Params params;
-    if (param.isBirthMonth) {
-        conditions << QStringLiteral("(MONTH(%1BIRTH) BETWEEN :BIRTH_M_START AND :BIRTH_M_END)")
-                          .arg(person);
-        params << qMakePair(QStringLiteral("BIRTH_M_START"), QVariant(param.birthMStart))
-               << qMakePair(QStringLiteral("BIRTH_M_END"), QVariant(param.birthMEnd));
-    }
-    if (param.isAge) {
-        conditions << QStringLiteral("(TIMESTAMPDIFF(YEAR, %1BIRTH, CURDATE()) BETWEEN :AGE_START "
-                                     "AND :AGE_END)")
-                          .arg(person);
-        params << qMakePair(QStringLiteral("AGE_START"), QVariant(param.ageStart))
-               << qMakePair(QStringLiteral("AGE_END"), QVariant(param.ageEnd));
-    }
-    if (param.isSex) {
-        conditions << QStringLiteral("(%1SEX = :SEX)").arg(person);
-        params << qMakePair(QStringLiteral("SEX"), QVariant(param.sexType));
-    }
-    if (param.isKarute) {
-        conditions << QStringLiteral("(JU.JU_KARUTE BETWEEN :KARTE_START AND :KARTE_END)");
-        params << qMakePair(QStringLiteral("KARTE_START"), QVariant(param.karuteStart))
-               << qMakePair(QStringLiteral("KARTE_END"), QVariant(param.karuteEnd));
-    }
-    const QString kanaStart = param.isKana ? param.kanaStart.trimmed() : QString();
-    const QString kanaEnd = param.isKana ? param.kanaEnd.trimmed() : QString();
-    const QString range = kanaRange(QStringLiteral("TRIM(JU.JU_KANA1)"), kanaStart, kanaEnd);
-    if (!range.isEmpty())
-        conditions << range;
-    sql += where(conditions) +
-           orderBy(iSort == 1 ? QStringLiteral("CONCAT(JU.JU_KANA1,JU.JU_KANA2),JU.JU_REC_NO")
-                              : QStringLiteral("JU.JU_KARUTE,JU.JU_REC_NO"));
-    PrepareQuery(qry, sql, params);
-    bindKanaRange(qry, kanaStart, kanaEnd);
+    const QString person = ofHiho ? u"HI.HI_"_s : u"JU.JU_"_s;
+    Sql sql(ofHiho ? u"SELECT * FROM JYUSIN AS JU   LEFT JOIN HIHOKEN AS HI     ON  "_s +
+                         CreateJoinHiNew(u"JU.JU_HIHOKEN"_s, u"HI"_s)
+                   : u"SELECT * FROM JYUSIN AS JU "_s);
+    sql.raw(CURRENT_JU);
+    if (param.isBirthMonth)
+        sql.between(u"MONTH(%1BIRTH)"_s.arg(person), u"BIRTH_M_START"_s, param.birthMStart,
+                    u"BIRTH_M_END"_s, param.birthMEnd);
+    if (param.isAge)
+        sql.between(u"TIMESTAMPDIFF(YEAR, %1BIRTH, CURDATE())"_s.arg(person), u"AGE_START"_s,
+                    param.ageStart, u"AGE_END"_s, param.ageEnd);
+    if (param.isSex)
+        sql.eq(person + u"SEX"_s, param.sexType);
+    if (param.isKarute)
+        sql.between(u"JU.JU_KARUTE"_s, u"KARTE_START"_s, param.karuteStart, u"KARTE_END"_s,
+                    param.karuteEnd);
+    if (param.isKana)
+        sql.kanaRange(u"TRIM(JU.JU_KANA1)"_s, param.kanaStart.trimmed(), param.kanaEnd.trimmed());
+    sql.orderBy(iSort == 1 ? u"CONCAT(JU.JU_KANA1,JU.JU_KANA2),JU.JU_REC_NO"_s
+                           : u"JU.JU_KARUTE,JU.JU_REC_NO"_s)
+        .prepare(qry);
 }

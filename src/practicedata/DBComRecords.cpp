@@ -7,6 +7,7 @@
 #include "practicedata/PracticeSql.h"
 
 using namespace practice_sql;
+using namespace Qt::Literals::StringLiterals;
 
 TFTDBCom* FTDBCom = nullptr;
 
@@ -130,10 +131,9 @@ bool TFTDBCom::setRowColumn(const QString& table, const QString& recNoName, cons
         if (recNo < 0)
             return false;
     }
-    PrepareQuery(ComQry,
-                 QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = :%4")
-                     .arg(table, column, bind ? u':' + column : QStringLiteral("NULL"), recNoName),
-                 {{recNoName, recNo}});
+    Sql(u"UPDATE %1 SET %2 = %3 "_s.arg(table, column, bind ? u':' + column : u"NULL"_s))
+        .eq(recNoName, recNo)
+        .prepare(ComQry);
     if (bind)
         bind(ComQry.paramByName(column));
     return writeRows(errMsg, noRowText);
@@ -142,90 +142,80 @@ bool TFTDBCom::setRowColumn(const QString& table, const QString& recNoName, cons
 // ---- Postal codes ----
 
 void TFTDBCom::SelYubinList(TDBQuery& qry, const QString& yubinStart, const QString& yubinEnd) {
-    PrepareQuery(
-        qry,
-        QStringLiteral("SELECT * FROM YUBIN ") +
-            where({QStringLiteral("(YU_YUBIN >= ifnull(:YU_YUBIN_START,'') ) AND (YU_YUBIN <= "
-                                  ":YU_YUBIN_END)")}) +
-            orderBy(QStringLiteral("YU_YUBIN,YU_REC_NO")),
-        {{QStringLiteral("YU_YUBIN_START"), yubinStart},
-         {QStringLiteral("YU_YUBIN_END"), yubinEnd}});
+    Sql(u"SELECT * FROM YUBIN "_s)
+        .raw(u"(YU_YUBIN >= ifnull(:YU_YUBIN_START,''))"_s, {{u"YU_YUBIN_START"_s, yubinStart}})
+        .compare(u"YU_YUBIN"_s, "<=", u"YU_YUBIN_END"_s, yubinEnd)
+        .orderBy(u"YU_YUBIN,YU_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBCom::SelYubinAddrToZip(TDBQuery& qry, const QString& addrStr) {
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT * FROM YUBIN ") +
-                     where({QStringLiteral("(CONCAT(YU_KEN,YU_ADDR) LIKE :ADDR)")}) +
-                     orderBy(QStringLiteral("YU_REC_NO")),
-                 {{QStringLiteral("ADDR"), u'%' + addrStr + u'%'}});
+    Sql(u"SELECT * FROM YUBIN "_s)
+        .compare(u"CONCAT(YU_KEN,YU_ADDR)"_s, "LIKE", u"ADDR"_s, u'%' + addrStr + u'%')
+        .orderBy(u"YU_REC_NO"_s)
+        .prepare(qry);
 }
 
 // ---- Logs, settings and addresses ----
 
 void TFTDBCom::SelLogExecLog(TDBQuery& qry, const QString& leId) {
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT * FROM LOG_EXEC ") +
-                     where({QStringLiteral("(LE_ID = :LE_ID)")}) +
-                     orderBy(QStringLiteral("LE_DATE,LE_TIME,LE_REC_NO")),
-                 {{QStringLiteral("LE_ID"), leId}});
+    Sql(u"SELECT * FROM LOG_EXEC "_s)
+        .eq(u"LE_ID"_s, leId)
+        .orderBy(u"LE_DATE,LE_TIME,LE_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBCom::SelLogExecLastLog(TDBQuery& qry, const QString& leId) {
-    PrepareQuery(
-        qry,
-        QStringLiteral("SELECT * FROM LOG_EXEC ") + where({QStringLiteral("(LE_ID = :LE_ID)")}) +
-            orderBy(QStringLiteral("LE_DATE DESC,LE_TIME DESC")) + QStringLiteral("LIMIT 1 "),
-        {{QStringLiteral("LE_ID"), leId}});
+    Sql(u"SELECT * FROM LOG_EXEC "_s)
+        .eq(u"LE_ID"_s, leId)
+        .orderBy(u"LE_DATE DESC,LE_TIME DESC"_s)
+        .tail(u"LIMIT 1 "_s)
+        .prepare(qry);
 }
 
 void TFTDBCom::SelCashLessKindEnable(TDBQuery& qry) {
-    PrepareQuery(qry, QStringLiteral("SELECT * FROM CASHLESSKIND ") +
-                          where({QStringLiteral("(LK_DELKBN = '0')")}) +
-                          orderBy(QStringLiteral("LK_CODE,LK_REC_NO")));
+    Sql(u"SELECT * FROM CASHLESSKIND "_s)
+        .raw(u"(LK_DELKBN = '0')"_s)
+        .orderBy(u"LK_CODE,LK_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBCom::SelChartGoalSet(TDBQuery& qry, const QString& jhkbn) {
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT * FROM CHARTGOALSET ") +
-                     where({QStringLiteral("(CG_JHKBN = :CG_JHKBN)")}) +
-                     orderBy(QStringLiteral("CG_YM DESC,CG_REC_NO")),
-                 {{QStringLiteral("CG_JHKBN"), jhkbn}});
+    Sql(u"SELECT * FROM CHARTGOALSET "_s)
+        .eq(u"CG_JHKBN"_s, jhkbn)
+        .orderBy(u"CG_YM DESC,CG_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBCom::Seljyusin2Kar(TDBQuery& qry, const QString& sKarute) {
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT * FROM JYUSIN2 ") +
-                     where({QStringLiteral("j2_KARUTE = :KARUTE")}) +
-                     orderBy(QStringLiteral("J2_REC_NO")),
-                 {{QStringLiteral("KARUTE"), sKarute}});
+    Sql(u"SELECT * FROM JYUSIN2 "_s)
+        .eq(u"J2_KARUTE"_s, sKarute)
+        .orderBy(u"J2_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBCom::GetInsuJuOption(TDBQuery& qry, const QString& kanaName, const QDateTime& birthDate) {
-    PrepareQuery(
-        qry,
-        FROM_JYUSIN +
-            where({QStringLiteral("(CONCAT(TRIM(JU_KANA1),TRIM(JU_KANA2)) = :KANA_NAME)"),
-                   QStringLiteral("(JU_BIRTH = :JU_BIRTH)"), QStringLiteral("(JU_IDOYMD IS NULL)"),
-                   QStringLiteral("(JU_SHKBN = '0')")}) +
-            orderBy(QStringLiteral("JU_KARUTE,JU_REC_NO")),
-        {{QStringLiteral("KANA_NAME"), kanaName},
-         {QStringLiteral("JU_BIRTH"), dateParam(birthDate)}});
+    Sql(FROM_JYUSIN)
+        .compare(u"CONCAT(TRIM(JU_KANA1),TRIM(JU_KANA2))"_s, "=", u"KANA_NAME"_s, kanaName)
+        .eq(u"JU_BIRTH"_s, dateParam(birthDate))
+        .raw(u"(JU_IDOYMD IS NULL)"_s)
+        .raw(u"(JU_SHKBN = '0')"_s)
+        .orderBy(u"JU_KARUTE,JU_REC_NO"_s)
+        .prepare(qry);
 }
 
 bool TFTDBCom::IsAddrdtDup(int adRecNo, const QString& adZip, const QString& adAddr) {
-    QStringList conditions;
-    conditions << (adZip.isEmpty() ? QStringLiteral("(AD_ZIP IS NULL)")
-                                   : QStringLiteral("(AD_ZIP = :AD_ZIP)"));
-    conditions << (adAddr.isEmpty() ? QStringLiteral("(AD_ADDR IS NULL)")
-                                    : QStringLiteral("(AD_ADDR = :AD_ADDR)"));
+    Sql sql(u"SELECT COUNT(*) AS CNT FROM ADDRDT "_s);
+    if (adZip.isEmpty())
+        sql.raw(u"(AD_ZIP IS NULL)"_s);
+    else
+        sql.eq(u"AD_ZIP"_s, adZip);
+    if (adAddr.isEmpty())
+        sql.raw(u"(AD_ADDR IS NULL)"_s);
+    else
+        sql.eq(u"AD_ADDR"_s, adAddr);
     if (adRecNo != -1)
-        conditions << QStringLiteral("(AD_REC_NO <> :AD_REC_NO)");
-    PrepareQuery(ComQry, QStringLiteral("SELECT COUNT(*) AS CNT FROM ADDRDT ") + where(conditions));
-    if (!adZip.isEmpty())
-        ComQry.paramByName(QStringLiteral("AD_ZIP")).setValue(adZip);
-    if (!adAddr.isEmpty())
-        ComQry.paramByName(QStringLiteral("AD_ADDR")).setValue(adAddr);
-    if (adRecNo != -1)
-        ComQry.paramByName(QStringLiteral("AD_REC_NO")).setValue(adRecNo);
+        sql.compare(u"AD_REC_NO"_s, "<>", u"AD_REC_NO"_s, adRecNo);
+    sql.prepare(ComQry);
     return countAbove(0);
 }

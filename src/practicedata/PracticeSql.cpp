@@ -111,26 +111,6 @@ QString rowText(const char* text, const QString& a, const QString& b) {
     return QString::fromUtf8(text).arg(a, b);
 }
 
-QString kanaRange(const QString& column, const QString& start, const QString& end) {
-    if (!start.isEmpty() && !end.isEmpty())
-        return QStringLiteral("((%1 BETWEEN :KANA1_START AND :KANA1_END) OR (%1 LIKE :KANA1_LIKE))")
-            .arg(column);
-    if (!start.isEmpty())
-        return QStringLiteral("(%1 >= :KANA1_START)").arg(column);
-    if (!end.isEmpty())
-        return QStringLiteral("((%1 <= :KANA1_END) OR (%1 LIKE :KANA1_LIKE))").arg(column);
-    return {};
-}
-
-void bindKanaRange(TDBQuery& qry, const QString& start, const QString& end) {
-    if (TDBParam* p = qry.findParam(QStringLiteral("KANA1_START")))
-        p->setValue(start);
-    if (TDBParam* p = qry.findParam(QStringLiteral("KANA1_END")))
-        p->setValue(end);
-    if (TDBParam* p = qry.findParam(QStringLiteral("KANA1_LIKE")))
-        p->setValue(end + u'%');
-}
-
 namespace {
 
 QString bareName(const QString& column) {
@@ -158,6 +138,23 @@ Sql& Sql::between(const QString& column, const QString& startParam, const QVaria
                   const QString& endParam, const QVariant& end) {
     conditions_ << QStringLiteral("(%1 BETWEEN :%2 AND :%3)").arg(column, startParam, endParam);
     return bind(startParam, start).bind(endParam, end);
+}
+
+Sql& Sql::kanaRange(const QString& column, const QString& start, const QString& end) {
+    const Params endParams{{QStringLiteral("KANA1_END"), end},
+                           {QStringLiteral("KANA1_LIKE"), end + u'%'}};
+    if (!start.isEmpty() && !end.isEmpty())
+        return bind(QStringLiteral("KANA1_START"), start)
+            .raw(QStringLiteral(
+                     "((%1 BETWEEN :KANA1_START AND :KANA1_END) OR (%1 LIKE :KANA1_LIKE))")
+                     .arg(column),
+                 endParams);
+    if (!start.isEmpty())
+        return compare(column, ">=", QStringLiteral("KANA1_START"), start);
+    if (!end.isEmpty())
+        return raw(QStringLiteral("((%1 <= :KANA1_END) OR (%1 LIKE :KANA1_LIKE))").arg(column),
+                   endParams);
+    return *this;
 }
 
 Sql& Sql::raw(const QString& condition, const Params& params) {

@@ -62,10 +62,6 @@ QString insertText(const QString& table, const Params& columns);
 QString updateText(const QString& table, const Params& columns, const QString& recNoName);
 // "%s" texts of the writers, with the two values of the row they name.
 QString rowText(const char* text, const QString& a, const QString& b);
-// A kana range on `column` (parameters KANA1_START, KANA1_END, KANA1_LIKE): the end also takes
-// every name that begins with it.
-QString kanaRange(const QString& column, const QString& start, const QString& end);
-void bindKanaRange(TDBQuery& qry, const QString& start, const QString& end);
 
 // A statement and its parameters, each condition written from one name:
 //   Sql(FROM_HIHOKEN).eq(u"HI_HIHOKEN"_s, code).raw(u"(HI_YUKOU IS
@@ -86,6 +82,9 @@ public:
     // "(column BETWEEN :start AND :end)".
     Sql& between(const QString& column, const QString& startParam, const QVariant& start,
                  const QString& endParam, const QVariant& end);
+    // A kana range on `column` (parameters KANA1_START, KANA1_END, KANA1_LIKE): the end also takes
+    // every name that begins with it. An empty bound leaves that side open; none, no condition.
+    Sql& kanaRange(const QString& column, const QString& start, const QString& end);
     // A condition as written, with the parameters it names.
     Sql& raw(const QString& condition, const Params& params = {});
     // A parameter of the head or the tail.
