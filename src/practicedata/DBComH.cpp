@@ -6,16 +6,25 @@
 #include "practicedata/PracticeSql.h"
 
 using namespace practice_sql;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString H_TUUIN = QStringLiteral("H_TUUIN");
-const QString H_SYOUBYOU = QStringLiteral("H_SYOUBYOU");
-const QString H_NIKKEI = QStringLiteral("H_NIKKEI");
-const QString H_TEKIYO = QStringLiteral("H_TEKIYO");
-const QString SEJYUTUHOKOKU = QStringLiteral("SEJYUTUHOKOKU");
-const QString H_ORYO_UCHI_DETAIL = QStringLiteral("H_ORYO_UCHI_DETAIL");
-const QString H_VISITTREATMENT = QStringLiteral("H_VISITTREATMENT");
+const QString H_TUUIN = u"H_TUUIN"_s;
+const QString H_SYOUBYOU = u"H_SYOUBYOU"_s;
+const QString H_NIKKEI = u"H_NIKKEI"_s;
+const QString H_TEKIYO = u"H_TEKIYO"_s;
+const QString SEJYUTUHOKOKU = u"SEJYUTUHOKOKU"_s;
+const QString H_ORYO_UCHI_DETAIL = u"H_ORYO_UCHI_DETAIL"_s;
+const QString H_VISITTREATMENT = u"H_VISITTREATMENT"_s;
+
+Sql selectFrom(const QString& table) {
+    return Sql(u"SELECT * FROM "_s + table + u' ');
+}
+
+Sql jyusin() {
+    return Sql(u"SELECT * FROM JYUSIN AS JU "_s);
+}
 
 } // namespace
 
@@ -29,10 +38,10 @@ void TFTDBComH::SelMtokeiReceHoken(TDBQuery& qry, const QString& tableName,
 }
 
 void TFTDBComH::SelHokenSyokan(TDBQuery& qry) {
-    SelectFrom(
-        qry, QStringLiteral("HOKENSYA AS HO"),
-        {QStringLiteral("(HO.HO_CODE IN (SELECT DISTINCT SK_HO_CODE FROM H_SYOKANHOKENSYA))")},
-        QStringLiteral("HO.HO_CODE,HO.HO_REC_NO"));
+    Sql(u"SELECT * FROM HOKENSYA AS HO "_s)
+        .in(u"HO.HO_CODE"_s, Sql(u"SELECT DISTINCT SK_HO_CODE FROM H_SYOKANHOKENSYA"_s))
+        .orderBy(u"HO.HO_CODE,HO.HO_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelJyuNewInHNikkei(TDBQuery& qry, const QDateTime& dateS, const QDateTime& dateE) {
@@ -45,27 +54,27 @@ void TFTDBComH::SelJyuRireInHNikkei(TDBQuery& qry, const QDateTime& dateS, const
 
 void TFTDBComH::SelJyuNewInTuuinRange(TDBQuery& qry, const QString& sjymS, const QString& sjymE,
                                       bool isZeroNot) {
-    SelectFrom(qry, QStringLiteral("JYUSIN AS JU"),
-               {QStringLiteral("(JU.JU_IDOYMD IS NULL)"),
-                QStringLiteral("(JU.JU_KARUTE IN (SELECT SUBSTRING(TU_KNOYM,1,5) FROM H_TUUIN "
-                               "WHERE (SUBSTRING(TU_KNOYM,6,4) BETWEEN :SJYM_S AND :SJYM_E)%1))")
-                    .arg(isZeroNot ? QStringLiteral(" AND (TU_TDT <> :TU_TDT)") : QString())},
-               QStringLiteral("JU.JU_KARUTE,JU.JU_REC_NO"),
-               {{QStringLiteral("SJYM_S"), sjymS}, {QStringLiteral("SJYM_E"), sjymE}});
+    Sql visits(u"SELECT SUBSTRING(TU_KNOYM,1,5) FROM H_TUUIN "_s);
+    visits.between(u"SUBSTRING(TU_KNOYM,6,4)"_s, u"SJYM_S"_s, sjymS, u"SJYM_E"_s, sjymE);
     if (isZeroNot)
-        qry.paramByName(QStringLiteral("TU_TDT")).setValue(NO_TREATMENT_DAYS);
+        visits.ne(u"TU_TDT"_s, NO_TREATMENT_DAYS);
+    jyusin()
+        .raw(u"(JU.JU_IDOYMD IS NULL)"_s)
+        .in(u"JU.JU_KARUTE"_s, visits)
+        .orderBy(u"JU.JU_KARUTE,JU.JU_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelJyuRireInHVisit(TDBQuery& qry, const QString& sjymS, const QString& sjymE) {
-    SelectFrom(qry, QStringLiteral("JYUSIN AS JU"),
-               {QStringLiteral("(JU.JU_KARUTE IN (SELECT VT_KARUTE FROM h_VisitTreatment WHERE "
-                               "VT_SJYM BETWEEN :SJYM_S AND :SJYM_E))")},
-               QStringLiteral("JU.JU_KARUTE,JU.JU_KARRIRE,JU.JU_REC_NO"),
-               {{QStringLiteral("SJYM_S"), sjymS}, {QStringLiteral("SJYM_E"), sjymE}});
+    jyusin()
+        .in(u"JU.JU_KARUTE"_s, Sql(u"SELECT VT_KARUTE FROM h_VisitTreatment "_s)
+                                   .between(u"VT_SJYM"_s, u"SJYM_S"_s, sjymS, u"SJYM_E"_s, sjymE))
+        .orderBy(u"JU.JU_KARUTE,JU.JU_KARRIRE,JU.JU_REC_NO"_s)
+        .prepare(qry);
 }
 
 int TFTDBComH::GetLastHTuSirial() {
-    return GetLastSirial(ComHQry, H_TUUIN, QStringLiteral("TU_SIRIAL"));
+    return GetLastSirial(ComHQry, H_TUUIN, u"TU_SIRIAL"_s);
 }
 
 void TFTDBComH::SelHTuSjym(TDBQuery& qry, const QString& tuKnoym) {
@@ -103,27 +112,29 @@ void TFTDBComH::SelHTuRangeExistsHNiFromTo(TDBQuery& qry, const QDateTime& dateS
 }
 
 void TFTDBComH::SelHTuDoiymdRange(TDBQuery& qry, const QDateTime& startD, const QDateTime& endD) {
-    SelectFrom(qry, H_TUUIN,
-               {QStringLiteral("((TU_DOIYMD BETWEEN :START_D AND :END_D) OR (TU_DOIYMD2 BETWEEN "
-                               ":START_D AND :END_D))")},
-               QStringLiteral("TU_KNOYM,TU_REC_NO"),
-               {{QStringLiteral("START_D"), dateParam(startD)},
-                {QStringLiteral("END_D"), dateParam(endD)}});
+    selectFrom(H_TUUIN)
+        .raw(u"((TU_DOIYMD BETWEEN :START_D AND :END_D) OR "
+             "(TU_DOIYMD2 BETWEEN :START_D AND :END_D))"_s,
+             {{u"START_D"_s, dateParam(startD)}, {u"END_D"_s, dateParam(endD)}})
+        .orderBy(u"TU_KNOYM,TU_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelHTuRangeDoiChk(TDBQuery& qry, const QString& sjymS, const QString& sjymE) {
-    SelectFrom(qry, QStringLiteral("H_TUUIN AS TU"),
-               {QStringLiteral("EXISTS (SELECT * FROM H_TUUIN AS TUwk WHERE "
-                               "(SUBSTRING(TUwk.TU_KNOYM,1,5) = SUBSTRING(TU.TU_KNOYM,1,5)) AND "
-                               "(SUBSTRING(TUwk.TU_KNOYM,6,4) BETWEEN :SJYM_S AND :SJYM_E))"),
-                QStringLiteral("(SUBSTRING(TU.TU_KNOYM,6,4) <= :SJYM_E)"),
-                QStringLiteral("(TU.TU_DOIYMD IS NOT NULL)")},
-               QStringLiteral("TU.TU_KNOYM,TU.TU_REC_NO"),
-               {{QStringLiteral("SJYM_S"), sjymS}, {QStringLiteral("SJYM_E"), sjymE}});
+    const Sql sameChart = std::move(
+        Sql(u"SELECT * FROM H_TUUIN AS TUwk "_s)
+            .raw(u"(SUBSTRING(TUwk.TU_KNOYM,1,5) = SUBSTRING(TU.TU_KNOYM,1,5))"_s)
+            .between(u"SUBSTRING(TUwk.TU_KNOYM,6,4)"_s, u"SJYM_S"_s, sjymS, u"SJYM_E"_s, sjymE));
+    Sql(u"SELECT * FROM H_TUUIN AS TU "_s)
+        .raw(u"EXISTS ("_s + sameChart.text() + u')', sameChart.params())
+        .compare(u"SUBSTRING(TU.TU_KNOYM,6,4)"_s, "<=", u"SJYM_E"_s, sjymE)
+        .raw(u"(TU.TU_DOIYMD IS NOT NULL)"_s)
+        .orderBy(u"TU.TU_KNOYM,TU.TU_REC_NO"_s)
+        .prepare(qry);
 }
 
 int TFTDBComH::GetLastHSyoubyouSirial() {
-    return GetLastSirial(ComHQry, H_SYOUBYOU, QStringLiteral("SY_SIRIAL"));
+    return GetLastSirial(ComHQry, H_SYOUBYOU, u"SY_SIRIAL"_s);
 }
 
 void TFTDBComH::SelHSyoubyouSirial(TDBQuery& qry, int sySirial) {
@@ -146,29 +157,25 @@ void TFTDBComH::SelHSyoubyouKarteStartEnd(TDBQuery& qry, const QString& karte,
 }
 
 void TFTDBComH::SelHSyoubyouRangeHinkai(TDBQuery& qry, const QDateTime& startD) {
-    PrepareQuery(
-        qry,
-        QStringLiteral("SELECT * FROM H_SYOUBYOU AS SY ") +
-            leftJoinCurrentJyu(QStringLiteral("SY.SY_KARUTE")) +
-            where({QStringLiteral("((SY.SY_SYYMD < :START_D) OR (SY.SY_ACTSYYMD < "
-                                  ":START_D))"),
-                   QStringLiteral("((SY.SY_SEYMD IS NULL) OR (SY.SY_SEYMD >= :START_D))")}) +
-            orderBy(QStringLiteral("SY.SY_KARUTE,SY.SY_REC_NO")),
-        {{QStringLiteral("START_D"), dateParam(startD)}});
+    Sql(u"SELECT * FROM H_SYOUBYOU AS SY "_s + leftJoinCurrentJyu(u"SY.SY_KARUTE"_s))
+        .raw(u"((SY.SY_SYYMD < :START_D) OR (SY.SY_ACTSYYMD < :START_D))"_s)
+        .raw(u"((SY.SY_SEYMD IS NULL) OR (SY.SY_SEYMD >= :START_D))"_s)
+        .bind(u"START_D"_s, dateParam(startD))
+        .orderBy(u"SY.SY_KARUTE,SY.SY_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelHSyoubyouKarActSyymd(TDBQuery& qry, const QString& sKarute,
                                         const QDateTime& dActsyymd) {
-    SelectFrom(
-        qry, H_SYOUBYOU,
-        {QStringLiteral("(SY_KARUTE = :sKarute)"), QStringLiteral("(SY_ACTSYYMD = :dActsyymd)")},
-        QStringLiteral("SY_SYYMD,SY_REC_NO"),
-        {{QStringLiteral("sKarute"), sKarute},
-         {QStringLiteral("dActsyymd"), dateParam(dActsyymd)}});
+    selectFrom(H_SYOUBYOU)
+        .eq(u"SY_KARUTE"_s, sKarute)
+        .eq(u"SY_ACTSYYMD"_s, dateParam(dActsyymd))
+        .orderBy(u"SY_SYYMD,SY_REC_NO"_s)
+        .prepare(qry);
 }
 
 int TFTDBComH::GetLastHNiSirial() {
-    return GetLastSirial(ComHQry, H_NIKKEI, QStringLiteral("NI_SIRIAL"));
+    return GetLastSirial(ComHQry, H_NIKKEI, u"NI_SIRIAL"_s);
 }
 
 void TFTDBComH::SelHNiSjymStartEnd(TDBQuery& qry, const QString& niKarute, const QDateTime& niYmds,
@@ -204,35 +211,34 @@ void TFTDBComH::SelHNiListYmd(TDBQuery& qry, const QDateTime& symds, const QDate
 }
 
 void TFTDBComH::SelHFusyoYMKey(TDBQuery& qry, const QString& fymKarute, int fymSirial) {
-    SelectFrom(
-        qry, QStringLiteral("H_FUSYOYM"),
-        {QStringLiteral("(FYM_KARUTE = :FYM_KARUTE)"),
-         QStringLiteral("(FYM_SIRIAL = :FYM_SIRIAL)")},
-        QStringLiteral("FYM_REC_NO"),
-        {{QStringLiteral("FYM_KARUTE"), fymKarute}, {QStringLiteral("FYM_SIRIAL"), fymSirial}});
+    Sql(u"SELECT * FROM H_FUSYOYM "_s)
+        .eq(u"FYM_KARUTE"_s, fymKarute)
+        .eq(u"FYM_SIRIAL"_s, fymSirial)
+        .orderBy(u"FYM_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelHFusyoYMKarYMD(TDBQuery& qry, const QString& fymKarute,
                                   const QDateTime& fymSyymd) {
-    SelectFrom(
-        qry, QStringLiteral("H_FUSYOYM"),
-        {QStringLiteral("(FYM_KARUTE = :FYM_KARUTE)"), QStringLiteral("(FYM_SYYMD = :FYM_SYYMD)")},
-        {},
-        {{QStringLiteral("FYM_KARUTE"), fymKarute},
-         {QStringLiteral("FYM_SYYMD"), dateParam(fymSyymd)}});
+    Sql(u"SELECT * FROM H_FUSYOYM "_s)
+        .eq(u"FYM_KARUTE"_s, fymKarute)
+        .eq(u"FYM_SYYMD"_s, dateParam(fymSyymd))
+        .prepare(qry);
 }
 
 int TFTDBComH::GetLastHOryouSirial() {
-    return GetLastSirial(ComHQry, QStringLiteral("H_ORYOU"), QStringLiteral("OR_SIRIAL"));
+    return GetLastSirial(ComHQry, u"H_ORYOU"_s, u"OR_SIRIAL"_s);
 }
 
 void TFTDBComH::SelHOryou(TDBQuery& qry, const QString& orKnoym) {
-    SelectFrom(qry, QStringLiteral("H_ORYOU"), {QStringLiteral("(OR_KNOYM = :OR_KNOYM)")},
-               QStringLiteral("OR_REC_NO"), {{QStringLiteral("OR_KNOYM"), orKnoym}});
+    Sql(u"SELECT * FROM H_ORYOU "_s)
+        .eq(u"OR_KNOYM"_s, orKnoym)
+        .orderBy(u"OR_REC_NO"_s)
+        .prepare(qry);
 }
 
 int TFTDBComH::GetLastHTekiSirial() {
-    return GetLastSirial(ComHQry, H_TEKIYO, QStringLiteral("TE_SIRIAL"));
+    return GetLastSirial(ComHQry, H_TEKIYO, u"TE_SIRIAL"_s);
 }
 
 void TFTDBComH::SelHTekiYmFdren(TDBQuery& qry, const QString& teYmfdren) {
@@ -249,20 +255,24 @@ void TFTDBComH::SelHTekiSjymOnly(TDBQuery& qry, const QString& argSjym) {
 }
 
 void TFTDBComH::SelHRyosyuHkymd(TDBQuery& qry, const QDateTime& hrHkymd) {
-    SelectFrom(qry, QStringLiteral("H_RYOSYU"), {QStringLiteral("(HR_HKYMD = :HR_HKYMD)")},
-               QStringLiteral("HR_REC_NO"), {{QStringLiteral("HR_HKYMD"), dateParam(hrHkymd)}});
+    Sql(u"SELECT * FROM H_RYOSYU "_s)
+        .eq(u"HR_HKYMD"_s, dateParam(hrHkymd))
+        .orderBy(u"HR_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelHRyosyuKana(TDBQuery& qry, const QString& hrKana) {
-    SelectFrom(qry, QStringLiteral("H_RYOSYU"),
-               {QStringLiteral("CONCAT(HR_KANA1,HR_KANA2) LIKE :HR_KANA")},
-               QStringLiteral("CONCAT(HR_KANA1, HR_KANA2),HR_REC_NO"),
-               {{QStringLiteral("HR_KANA"), hrKana + u'%'}});
+    Sql(u"SELECT * FROM H_RYOSYU "_s)
+        .compare(u"CONCAT(HR_KANA1,HR_KANA2)"_s, "LIKE", u"HR_KANA"_s, hrKana + u'%')
+        .orderBy(u"CONCAT(HR_KANA1, HR_KANA2),HR_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelHRyosyuSirial(TDBQuery& qry, int hrSirial) {
-    SelectFrom(qry, QStringLiteral("H_RYOSYU"), {QStringLiteral("(HR_SIRIAL = :HR_SIRIAL)")},
-               QStringLiteral("HR_REC_NO"), {{QStringLiteral("HR_SIRIAL"), hrSirial}});
+    Sql(u"SELECT * FROM H_RYOSYU "_s)
+        .eq(u"HR_SIRIAL"_s, hrSirial)
+        .orderBy(u"HR_REC_NO"_s)
+        .prepare(qry);
 }
 
 bool TFTDBComH::isExistsHReceExeymFdren(const QString& tableName, const QString& reExeym,
@@ -299,128 +309,126 @@ void TFTDBComH::SelHReceTotal(TDBQuery& qry, const QString& tableName, const QSt
 // ---- Acupuncture only ----
 
 int TFTDBComH::GetLastKeizokuRiyuMstSirial() {
-    return GetLastSirial(ComHQry, QStringLiteral("KeizokuRiyuMst"), QStringLiteral("KR_SIRIAL"));
+    return GetLastSirial(ComHQry, u"KeizokuRiyuMst"_s, u"KR_SIRIAL"_s);
 }
 
 void TFTDBComH::SelKeizokuRiyuSjym(TDBQuery& qry, const QString& kzSjym) {
-    SelectFrom(qry, QStringLiteral("KEIZOKURIYU"), {QStringLiteral("(KZ_SJYM = :KZ_SJYM)")},
-               QStringLiteral("KZ_FDREN,KZ_REC_NO"), {{QStringLiteral("KZ_SJYM"), kzSjym}});
+    Sql(u"SELECT * FROM KEIZOKURIYU "_s)
+        .eq(u"KZ_SJYM"_s, kzSjym)
+        .orderBy(u"KZ_FDREN,KZ_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelKeizokuRiyuSjymFdrenRange(TDBQuery& qry, const QString& kzSjym,
                                              const QString& startFdren, const QString& endFdren) {
-    SelectFrom(qry, QStringLiteral("KEIZOKURIYU"),
-               {QStringLiteral("(KZ_SJYM = :KZ_SJYM)"),
-                QStringLiteral("(KZ_FDREN BETWEEN :START_FDREN AND :END_FDREN)")},
-               QStringLiteral("KZ_FDREN,KZ_REC_NO"),
-               {{QStringLiteral("KZ_SJYM"), kzSjym},
-                {QStringLiteral("START_FDREN"), startFdren},
-                {QStringLiteral("END_FDREN"), endFdren}});
+    Sql(u"SELECT * FROM KEIZOKURIYU "_s)
+        .eq(u"KZ_SJYM"_s, kzSjym)
+        .between(u"KZ_FDREN"_s, u"START_FDREN"_s, startFdren, u"END_FDREN"_s, endFdren)
+        .orderBy(u"KZ_FDREN,KZ_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelSejyutuHokokuKaruteCalym(TDBQuery& qry, const QString& shKarute,
                                             const QString& shCalym) {
-    SelectFrom(
-        qry, SEJYUTUHOKOKU,
-        {QStringLiteral("(SH_KARUTE = :SH_KARUTE)"), QStringLiteral("(SH_CALYM = :SH_CALYM)")},
-        QStringLiteral("SH_REC_NO"),
-        {{QStringLiteral("SH_KARUTE"), shKarute}, {QStringLiteral("SH_CALYM"), shCalym}});
+    selectFrom(SEJYUTUHOKOKU)
+        .eq(u"SH_KARUTE"_s, shKarute)
+        .eq(u"SH_CALYM"_s, shCalym)
+        .orderBy(u"SH_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelSejyutuHokokuKaruteCalymRange(TDBQuery& qry, const QString& shKarute,
                                                  const QString& calymStart,
                                                  const QString& calymEnd) {
-    SelectFrom(qry, SEJYUTUHOKOKU,
-               {QStringLiteral("(SH_KARUTE = :SH_KARUTE)"),
-                QStringLiteral("(SH_CALYM BETWEEN :CALYM_START AND :CALYM_END)")},
-               QStringLiteral("SH_CALYM,SH_REC_NO"),
-               {{QStringLiteral("SH_KARUTE"), shKarute},
-                {QStringLiteral("CALYM_START"), calymStart},
-                {QStringLiteral("CALYM_END"), calymEnd}});
+    selectFrom(SEJYUTUHOKOKU)
+        .eq(u"SH_KARUTE"_s, shKarute)
+        .between(u"SH_CALYM"_s, u"CALYM_START"_s, calymStart, u"CALYM_END"_s, calymEnd)
+        .orderBy(u"SH_CALYM,SH_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelSejyutuHokokuKaruteCalymSecflg(TDBQuery& qry, const QString& shKarute,
                                                   const QString& shCalym, const QString& shSecflg) {
-    SelectFrom(qry, SEJYUTUHOKOKU,
-               {QStringLiteral("(SH_KARUTE = :SH_KARUTE)"),
-                QStringLiteral("(SH_CALYM = :SH_CALYM)"),
-                shSecflg.isEmpty() ? QStringLiteral("(SH_SECFLG IS NULL)")
-                                   : QStringLiteral("(SH_SECFLG = :SH_SECFLG)")},
-               QStringLiteral("SH_REC_NO"),
-               {{QStringLiteral("SH_KARUTE"), shKarute}, {QStringLiteral("SH_CALYM"), shCalym}});
-    if (!shSecflg.isEmpty())
-        qry.paramByName(QStringLiteral("SH_SECFLG")).setValue(shSecflg);
+    Sql sql = selectFrom(SEJYUTUHOKOKU);
+    sql.eq(u"SH_KARUTE"_s, shKarute).eq(u"SH_CALYM"_s, shCalym);
+    if (shSecflg.isEmpty())
+        sql.raw(u"(SH_SECFLG IS NULL)"_s);
+    else
+        sql.eq(u"SH_SECFLG"_s, shSecflg);
+    sql.orderBy(u"SH_REC_NO"_s).prepare(qry);
 }
 
 void TFTDBComH::SelSejyutuHokokuKaruteCalDay(TDBQuery& qry, const QString& shKarute,
                                              const QDateTime& shCalday) {
-    SelectFrom(
-        qry, SEJYUTUHOKOKU,
-        {QStringLiteral("(SH_KARUTE = :SH_KARUTE)"), QStringLiteral("(SH_CALDAY = :SH_CALDAY)")},
-        QStringLiteral("SH_REC_NO"),
-        {{QStringLiteral("SH_KARUTE"), shKarute},
-         {QStringLiteral("SH_CALDAY"), dateParam(shCalday)}});
+    selectFrom(SEJYUTUHOKOKU)
+        .eq(u"SH_KARUTE"_s, shKarute)
+        .eq(u"SH_CALDAY"_s, dateParam(shCalday))
+        .orderBy(u"SH_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelSejyutuHokokuKaruteCalDayRange(TDBQuery& qry, const QString& shKarute,
                                                   const QDateTime& calDayStart,
                                                   const QDateTime& calDayEnd) {
-    SelectFrom(qry, SEJYUTUHOKOKU,
-               {QStringLiteral("(SH_KARUTE = :SH_KARUTE)"),
-                QStringLiteral("(SH_CALDAY BETWEEN :CALDAY_START AND :CALDAY_END)")},
-               QStringLiteral("SH_CALDAY,SH_REC_NO"),
-               {{QStringLiteral("SH_KARUTE"), shKarute},
-                {QStringLiteral("CALDAY_START"), dateParam(calDayStart)},
-                {QStringLiteral("CALDAY_END"), dateParam(calDayEnd)}});
+    selectFrom(SEJYUTUHOKOKU)
+        .eq(u"SH_KARUTE"_s, shKarute)
+        .between(u"SH_CALDAY"_s, u"CALDAY_START"_s, dateParam(calDayStart), u"CALDAY_END"_s,
+                 dateParam(calDayEnd))
+        .orderBy(u"SH_CALDAY,SH_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelSejyutuHokokuSanteiYm(TDBQuery& qry, const QString& santeiYm) {
-    SelectFrom(qry, SEJYUTUHOKOKU, {QStringLiteral("(SH_CALYM = :SANTEI_YM)")},
-               QStringLiteral("SH_KARUTE,SH_REC_NO"), {{QStringLiteral("SANTEI_YM"), santeiYm}});
+    selectFrom(SEJYUTUHOKOKU)
+        .eq(u"SH_CALYM"_s, santeiYm)
+        .orderBy(u"SH_KARUTE,SH_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelHOryoUchiSjym(TDBQuery& qry, const QString& ouSjym) {
-    SelectFrom(qry, QStringLiteral("H_ORYO_UCHI"), {QStringLiteral("(OU_SJYM = :OU_SJYM)")},
-               QStringLiteral("OU_KARUTE,OU_REC_NO"), {{QStringLiteral("OU_SJYM"), ouSjym}});
+    Sql(u"SELECT * FROM H_ORYO_UCHI "_s)
+        .eq(u"OU_SJYM"_s, ouSjym)
+        .orderBy(u"OU_KARUTE,OU_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelHOryoUchiSjymKarute(TDBQuery& qry, const QString& ouSjym,
                                        const QString& ouKarute) {
-    SelectFrom(qry, QStringLiteral("H_ORYO_UCHI"),
-               {QStringLiteral("(OU_SJYM = :OU_SJYM)"), QStringLiteral("(OU_KARUTE = :OU_KARUTE)")},
-               QStringLiteral("OU_REC_NO"),
-               {{QStringLiteral("OU_SJYM"), ouSjym}, {QStringLiteral("OU_KARUTE"), ouKarute}});
+    Sql(u"SELECT * FROM H_ORYO_UCHI "_s)
+        .eq(u"OU_SJYM"_s, ouSjym)
+        .eq(u"OU_KARUTE"_s, ouKarute)
+        .orderBy(u"OU_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelHOryoUchiDetailSjym(TDBQuery& qry, const QString& odSjym) {
-    SelectFrom(qry, H_ORYO_UCHI_DETAIL, {QStringLiteral("(OD_SJYM = :OD_SJYM)")},
-               QStringLiteral("OD_KARUTE,OD_DATE,OD_REC_NO"),
-               {{QStringLiteral("OD_SJYM"), odSjym}});
+    selectFrom(H_ORYO_UCHI_DETAIL)
+        .eq(u"OD_SJYM"_s, odSjym)
+        .orderBy(u"OD_KARUTE,OD_DATE,OD_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelHOryoUchiDetailSjymKaruteDate(TDBQuery& qry, const QString& odSjym,
                                                  const QString& odKarute, const QDateTime& odDate) {
-    SelectFrom(qry, H_ORYO_UCHI_DETAIL,
-               {QStringLiteral("(OD_SJYM = :OD_SJYM)"), QStringLiteral("(OD_KARUTE = :OD_KARUTE)"),
-                QStringLiteral("(OD_DATE = :OD_DATE)")},
-               QStringLiteral("OD_REC_NO"),
-               {{QStringLiteral("OD_SJYM"), odSjym},
-                {QStringLiteral("OD_KARUTE"), odKarute},
-                {QStringLiteral("OD_DATE"), dateParam(odDate)}});
+    selectFrom(H_ORYO_UCHI_DETAIL)
+        .eq(u"OD_SJYM"_s, odSjym)
+        .eq(u"OD_KARUTE"_s, odKarute)
+        .eq(u"OD_DATE"_s, dateParam(odDate))
+        .orderBy(u"OD_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelHOryoUchiDetailSjymKaruteDateRange(TDBQuery& qry, const QString& odSjym,
                                                       const QString& odKarute,
                                                       const QDateTime& dateStart,
                                                       const QDateTime& dateEnd) {
-    SelectFrom(qry, H_ORYO_UCHI_DETAIL,
-               {QStringLiteral("(OD_SJYM = :OD_SJYM)"), QStringLiteral("(OD_KARUTE = :OD_KARUTE)"),
-                QStringLiteral("(OD_DATE BETWEEN :DATE_START AND :DATE_END)")},
-               QStringLiteral("OD_DATE,OD_REC_NO"),
-               {{QStringLiteral("OD_SJYM"), odSjym},
-                {QStringLiteral("OD_KARUTE"), odKarute},
-                {QStringLiteral("DATE_START"), dateParam(dateStart)},
-                {QStringLiteral("DATE_END"), dateParam(dateEnd)}});
+    selectFrom(H_ORYO_UCHI_DETAIL)
+        .eq(u"OD_SJYM"_s, odSjym)
+        .eq(u"OD_KARUTE"_s, odKarute)
+        .between(u"OD_DATE"_s, u"DATE_START"_s, dateParam(dateStart), u"DATE_END"_s,
+                 dateParam(dateEnd))
+        .orderBy(u"OD_DATE,OD_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelHOryoUchiDetailSjymKarute(TDBQuery& qry, const QString& odSjym,
@@ -431,107 +439,111 @@ void TFTDBComH::SelHOryoUchiDetailSjymKarute(TDBQuery& qry, const QString& odSjy
 }
 
 void TFTDBComH::DelHOryoUchiSjymKarute(const QString& odSjym, const QString& odKarute) {
-    execStatement(ComHQry,
-                  QStringLiteral("DELETE FROM H_ORYO_UCHI_DETAIL ") +
-                      where({QStringLiteral("(OD_SJYM = :OD_SJYM)"),
-                             QStringLiteral("(OD_KARUTE = :OD_KARUTE)")}),
-                  {{QStringLiteral("OD_SJYM"), odSjym}, {QStringLiteral("OD_KARUTE"), odKarute}});
+    Sql(u"DELETE FROM "_s + H_ORYO_UCHI_DETAIL + u' ')
+        .eq(u"OD_SJYM"_s, odSjym)
+        .eq(u"OD_KARUTE"_s, odKarute)
+        .execute(ComHQry);
 }
 
 void TFTDBComH::SelHOryoUchiDefKaruteNo(TDBQuery& qry, const QString& ofKarute, int ofNo) {
-    SelectFrom(qry, QStringLiteral("H_ORYO_UCHI_DEF"),
-               {QStringLiteral("(OF_KARUTE = :OF_KARUTE)"), QStringLiteral("(OF_NO = :OF_NO)")},
-               QStringLiteral("OF_REC_NO"),
-               {{QStringLiteral("OF_KARUTE"), ofKarute}, {QStringLiteral("OF_NO"), ofNo}});
+    Sql(u"SELECT * FROM H_ORYO_UCHI_DEF "_s)
+        .eq(u"OF_KARUTE"_s, ofKarute)
+        .eq(u"OF_NO"_s, ofNo)
+        .orderBy(u"OF_REC_NO"_s)
+        .prepare(qry);
 }
 
 int TFTDBComH::GetLastHOryoUchiAddrSirial() {
-    return GetLastSirial(ComHQry, QStringLiteral("H_ORYO_UCHI_ADDR"), QStringLiteral("OA_SIRIAL"));
+    return GetLastSirial(ComHQry, u"H_ORYO_UCHI_ADDR"_s, u"OA_SIRIAL"_s);
 }
 
 bool TFTDBComH::IsExistsHOryoUchiAddr(const QString& oaAddr) {
-    return lookUpInt(ComHQry,
-                     QStringLiteral("SELECT COUNT(*) AS CNT_DATA FROM H_ORYO_UCHI_ADDR ") +
-                         where({QStringLiteral("(OA_ADDR = :OA_ADDR)")}),
-                     {{QStringLiteral("OA_ADDR"), oaAddr}}) > 0;
+    const Sql count = std::move(
+        Sql(u"SELECT COUNT(*) AS CNT_DATA FROM H_ORYO_UCHI_ADDR "_s).eq(u"OA_ADDR"_s, oaAddr));
+    return lookUpInt(ComHQry, count.text(), count.params()) > 0;
 }
 
 void TFTDBComH::SelHOryoUchiReceSjym(TDBQuery& qry, const QString& urSjym) {
-    SelectFrom(qry, QStringLiteral("H_ORYO_UCHI_RECE"), {QStringLiteral("(UR_SJYM = :UR_SJYM)")},
-               QStringLiteral("UR_FDREN,UR_REC_NO"), {{QStringLiteral("UR_SJYM"), urSjym}});
+    Sql(u"SELECT * FROM H_ORYO_UCHI_RECE "_s)
+        .eq(u"UR_SJYM"_s, urSjym)
+        .orderBy(u"UR_FDREN,UR_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelFukusuSejyutuSetSjym(TDBQuery& qry, const QString& fssSjym) {
-    SelectFrom(qry, QStringLiteral("FUKUSUSEJYUTUSET"), {QStringLiteral("(FSS_SJYM = :FSS_SJYM)")},
-               QStringLiteral("FSS_KARUTE,FSS_REC_NO"), {{QStringLiteral("FSS_SJYM"), fssSjym}});
+    Sql(u"SELECT * FROM FUKUSUSEJYUTUSET "_s)
+        .eq(u"FSS_SJYM"_s, fssSjym)
+        .orderBy(u"FSS_KARUTE,FSS_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelFukusuSejyutuSetSjymKarute(TDBQuery& qry, const QString& fssSjym,
                                               const QString& fssKarute) {
-    SelectFrom(
-        qry, QStringLiteral("FUKUSUSEJYUTUSET"),
-        {QStringLiteral("(FSS_SJYM = :FSS_SJYM)"), QStringLiteral("(FSS_KARUTE = :FSS_KARUTE)")},
-        QStringLiteral("FSS_REC_NO"),
-        {{QStringLiteral("FSS_SJYM"), fssSjym}, {QStringLiteral("FSS_KARUTE"), fssKarute}});
+    Sql(u"SELECT * FROM FUKUSUSEJYUTUSET "_s)
+        .eq(u"FSS_SJYM"_s, fssSjym)
+        .eq(u"FSS_KARUTE"_s, fssKarute)
+        .orderBy(u"FSS_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelH_FsgenkeikalistSJKAR(TDBQuery& qry, const QString& sKl_sjym,
                                          const QString& sKl_karute) {
-    SelectFrom(qry, QStringLiteral("H_FSGENKEIKALIST"),
-               {QStringLiteral("KL_SJYM = :sSjym"), QStringLiteral("KL_KARUTE = :sKarute")},
-               QStringLiteral("KL_REC_NO"),
-               {{QStringLiteral("sSjym"), sKl_sjym}, {QStringLiteral("sKarute"), sKl_karute}});
+    Sql(u"SELECT * FROM H_FSGENKEIKALIST "_s)
+        .eq(u"KL_SJYM"_s, sKl_sjym)
+        .eq(u"KL_KARUTE"_s, sKl_karute)
+        .orderBy(u"KL_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelH_FsgenkeikalistSJRangeKAR(TDBQuery& qry, const QString& sKl_sjym_S,
                                               const QString& sKl_sjym_E,
                                               const QString& sKl_karute) {
-    SelectFrom(qry, QStringLiteral("H_FSGENKEIKALIST"),
-               {QStringLiteral("(KL_SJYM BETWEEN :sSjymS AND :sSjymE)"),
-                QStringLiteral("(KL_KARUTE = :sKarute)")},
-               QStringLiteral("KL_SJYM DESC"),
-               {{QStringLiteral("sSjymS"), sKl_sjym_S},
-                {QStringLiteral("sSjymE"), sKl_sjym_E},
-                {QStringLiteral("sKarute"), sKl_karute}});
+    Sql(u"SELECT * FROM H_FSGENKEIKALIST "_s)
+        .between(u"KL_SJYM"_s, u"sSjymS"_s, sKl_sjym_S, u"sSjymE"_s, sKl_sjym_E)
+        .eq(u"KL_KARUTE"_s, sKl_karute)
+        .orderBy(u"KL_SJYM DESC"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelHVisitTreatmentSjym(TDBQuery& qry, const QString& sVt_sjym) {
-    SelectFrom(qry, H_VISITTREATMENT, {QStringLiteral("VT_SJYM = :sSjym")},
-               QStringLiteral("VT_REC_NO"), {{QStringLiteral("sSjym"), sVt_sjym}});
+    selectFrom(H_VISITTREATMENT).eq(u"VT_SJYM"_s, sVt_sjym).orderBy(u"VT_REC_NO"_s).prepare(qry);
 }
 
 void TFTDBComH::SelHVisitTreatmentSjymKarute(TDBQuery& qry, const QString& sVt_sjym,
                                              const QString& sVt_karute) {
-    SelectFrom(qry, H_VISITTREATMENT,
-               {QStringLiteral("(VT_SJYM = :sSjym)"), QStringLiteral("(VT_KARUTE = :sKarute)")},
-               QStringLiteral("VT_REC_NO"),
-               {{QStringLiteral("sSjym"), sVt_sjym}, {QStringLiteral("sKarute"), sVt_karute}});
+    selectFrom(H_VISITTREATMENT)
+        .eq(u"VT_SJYM"_s, sVt_sjym)
+        .eq(u"VT_KARUTE"_s, sVt_karute)
+        .orderBy(u"VT_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelHVisitTreatRangeYmKarDesc(TDBQuery& qry, const QString& sVt_sjym_S,
                                              const QString& sVt_sjym_E, const QString& sVt_karute) {
-    SelectFrom(qry, H_VISITTREATMENT,
-               {QStringLiteral("(VT_SJYM BETWEEN :sSjymS AND :sSjymE)"),
-                QStringLiteral("(VT_KARUTE = :sKarute)")},
-               QStringLiteral("VT_SJYM DESC"),
-               {{QStringLiteral("sSjymS"), sVt_sjym_S},
-                {QStringLiteral("sSjymE"), sVt_sjym_E},
-                {QStringLiteral("sKarute"), sVt_karute}});
+    selectFrom(H_VISITTREATMENT)
+        .between(u"VT_SJYM"_s, u"sSjymS"_s, sVt_sjym_S, u"sSjymE"_s, sVt_sjym_E)
+        .eq(u"VT_KARUTE"_s, sVt_karute)
+        .orderBy(u"VT_SJYM DESC"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelHVTDefault(TDBQuery& qry, const QString& sVd_karute) {
-    SelectFrom(qry, QStringLiteral("H_VTDEFAULT"), {QStringLiteral("VD_KARUTE = :sKarute")},
-               QStringLiteral("VD_REC_NO"), {{QStringLiteral("sKarute"), sVd_karute}});
+    Sql(u"SELECT * FROM H_VTDEFAULT "_s)
+        .eq(u"VD_KARUTE"_s, sVd_karute)
+        .orderBy(u"VD_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelHVTFacility(TDBQuery& qry, const QString& sVf_Code) {
-    SelectFrom(qry, QStringLiteral("h_VTFACILITY"), {QStringLiteral("VF_CODE = :sVf_Code")},
-               QStringLiteral("VF_REC_NO"), {{QStringLiteral("sVf_Code"), sVf_Code}});
+    Sql(u"SELECT * FROM h_VTFACILITY "_s)
+        .eq(u"VF_CODE"_s, sVf_Code)
+        .orderBy(u"VF_REC_NO"_s)
+        .prepare(qry);
 }
 
 QString TFTDBComH::GetHVTFacilityMaxCode() {
-    PrepareQuery(ComHQry, QStringLiteral("SELECT MAX(VF_CODE) AS MAX_VF_CODE FROM h_VTFACILITY "));
-    QString code = QStringLiteral("0");
+    Sql(u"SELECT MAX(VF_CODE) AS MAX_VF_CODE FROM h_VTFACILITY "_s).prepare(ComHQry);
+    QString code = u"0"_s;
     lookUpFirst(ComHQry, [&](TDBQuery& q) {
         if (!q.fields(0).isNull())
             code = q.fields(0).asString();
@@ -540,30 +552,27 @@ QString TFTDBComH::GetHVTFacilityMaxCode() {
 }
 
 QString TFTDBComH::GetVttypeHVTFacility(const QString& sVfCode) {
-    PrepareQuery(ComHQry,
-                 QStringLiteral("SELECT VF_VTTYPE FROM h_VTFACILITY ") +
-                     where({QStringLiteral("VF_CODE = :sVf_Code")}) +
-                     orderBy(QStringLiteral("VF_REC_NO")) + QStringLiteral("LIMIT 1 "),
-                 {{QStringLiteral("sVf_Code"), sVfCode}});
-    QString vtType = QStringLiteral("0");
+    Sql(u"SELECT VF_VTTYPE FROM h_VTFACILITY "_s)
+        .eq(u"VF_CODE"_s, sVfCode)
+        .orderBy(u"VF_REC_NO"_s)
+        .tail(u"LIMIT 1 "_s)
+        .prepare(ComHQry);
+    QString vtType = u"0"_s;
     lookUpFirst(ComHQry, [&](TDBQuery& q) { vtType = q.fields(0).asString(); });
     return vtType;
 }
 
 void TFTDBComH::SelHVT_HVFLeftJoinSjym(TDBQuery& qry, const QString& sVt_sjym) {
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT * FROM H_VISITTREATMENT ") +
-                     QStringLiteral("  LEFT JOIN H_VTFACILITY ON VT_STR1=VF_CODE ") +
-                     where({QStringLiteral("VT_SJYM = :sSjym")}) +
-                     orderBy(QStringLiteral("VT_REC_NO")),
-                 {{QStringLiteral("sSjym"), sVt_sjym}});
+    Sql(u"SELECT * FROM H_VISITTREATMENT   LEFT JOIN H_VTFACILITY ON VT_STR1=VF_CODE "_s)
+        .eq(u"VT_SJYM"_s, sVt_sjym)
+        .orderBy(u"VT_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComH::SelHVT_FacilityCountSjym(TDBQuery& qry, const QString& sVt_sjym) {
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT VT_STR1, COUNT(*) AS FAC_COUNT FROM H_VISITTREATMENT ") +
-                     where({QStringLiteral("VT_SJYM = :sSjym"),
-                            QStringLiteral("(ifnull(VT_STR1,'') <> '')")}) +
-                     QStringLiteral("  GROUP BY VT_STR1 "),
-                 {{QStringLiteral("sSjym"), sVt_sjym}});
+    Sql(u"SELECT VT_STR1, COUNT(*) AS FAC_COUNT FROM H_VISITTREATMENT "_s)
+        .eq(u"VT_SJYM"_s, sVt_sjym)
+        .raw(u"(ifnull(VT_STR1,'') <> '')"_s)
+        .groupBy(u"VT_STR1"_s)
+        .prepare(qry);
 }

@@ -6,14 +6,47 @@
 #include "practicedata/PracticeSql.h"
 
 using namespace practice_sql;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString TUUIN = QStringLiteral("TUUIN");
-const QString SYOUBYOU = QStringLiteral("SYOUBYOU");
-const QString NIKKEI = QStringLiteral("NIKKEI");
-const QString TEKIYO = QStringLiteral("TEKIYO");
-const QString JU_RIREKI_ORDER = QStringLiteral("JU.JU_KARUTE,JU.JU_KARRIRE,JU.JU_REC_NO");
+const QString TUUIN = u"TUUIN"_s;
+const QString SYOUBYOU = u"SYOUBYOU"_s;
+const QString NIKKEI = u"NIKKEI"_s;
+const QString TEKIYO = u"TEKIYO"_s;
+
+Sql jyusin() {
+    return Sql(u"SELECT * FROM JYUSIN AS JU "_s);
+}
+
+Sql syoubyou() {
+    return Sql(u"SELECT * FROM SYOUBYOU "_s);
+}
+
+Sql ryosyu() {
+    return std::move(
+        Sql(u"SELECT * FROM RYOSYU "_s).orderBy(u"CONCAT(RS_KANA1,RS_KANA2),RS_REC_NO"_s));
+}
+
+Sql ryosyu2() {
+    return std::move(
+        Sql(u"SELECT * FROM RYOSYU2 "_s).orderBy(u"CONCAT(RSS_KANA1,RSS_KANA2),RSS_REC_NO"_s));
+}
+
+Sql cyoki() {
+    return std::move(Sql(u"SELECT * FROM cyoki_data "_s).orderBy(u"CK_REC_NO"_s));
+}
+
+Sql denAnpo() {
+    return std::move(Sql(u"SELECT * FROM DenryoAnpoDetail "_s).orderBy(u"DA_REC_NO"_s));
+}
+
+// Counts the receipts of a month in the receipt table the caller names.
+Sql receCount(const QString& tableName, const QString& reExeym) {
+    return std::move(
+        Sql(u"SELECT COUNT(RE_KARUTE) AS KARUTECNT FROM "_s + ReceTableName(tableName) + u' ')
+            .eq(u"RE_EXEYM"_s, reExeym));
+}
 
 } // namespace
 
@@ -33,28 +66,28 @@ void TFTDBComJ::SelJyuRireInNikkei(TDBQuery& qry, const QDateTime& dateS, const 
 }
 
 void TFTDBComJ::SelJyuNewInHokengai(TDBQuery& qry, const QDateTime& dateS, const QDateTime& dateE) {
-    SelectFrom(qry, QStringLiteral("JYUSIN AS JU"),
-               {QStringLiteral("(JU.JU_IDOYMD IS NULL)"),
-                QStringLiteral("(JU.JU_KARUTE IN (SELECT KARUTE FROM HOKEN_GAI WHERE YMD BETWEEN "
-                               ":DATE_S AND :DATE_E))")},
-               QStringLiteral("JU.JU_KARUTE,JU.JU_REC_NO"),
-               {{QStringLiteral("DATE_S"), dateParam(dateS)},
-                {QStringLiteral("DATE_E"), dateParam(dateE)}});
+    jyusin()
+        .raw(u"(JU.JU_IDOYMD IS NULL)"_s)
+        .in(u"JU.JU_KARUTE"_s,
+            Sql(u"SELECT KARUTE FROM HOKEN_GAI "_s)
+                .between(u"YMD"_s, u"DATE_S"_s, dateParam(dateS), u"DATE_E"_s, dateParam(dateE)))
+        .orderBy(u"JU.JU_KARUTE,JU.JU_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComJ::SelJyuRireInTuuin(TDBQuery& qry, const QString& argSjym) {
-    SelectFrom(qry, QStringLiteral("JYUSIN AS JU"),
-               {QStringLiteral("(JU.JU_KARUTE IN (SELECT SUBSTRING(TU_KNOYM,1,5) FROM TUUIN "
-                               "WHERE (SUBSTRING(TU_KNOYM,6,4) = :SJYM) AND (TU_TDT <> "
-                               ":TU_TDT)))")},
-               JU_RIREKI_ORDER,
-               {{QStringLiteral("SJYM"), argSjym}, {QStringLiteral("TU_TDT"), NO_TREATMENT_DAYS}});
+    jyusin()
+        .in(u"JU.JU_KARUTE"_s, Sql(u"SELECT SUBSTRING(TU_KNOYM,1,5) FROM TUUIN "_s)
+                                   .compare(u"SUBSTRING(TU_KNOYM,6,4)"_s, "=", u"SJYM"_s, argSjym)
+                                   .ne(u"TU_TDT"_s, NO_TREATMENT_DAYS))
+        .orderBy(u"JU.JU_KARUTE,JU.JU_KARRIRE,JU.JU_REC_NO"_s)
+        .prepare(qry);
 }
 
 // ---- Visits ----
 
 int TFTDBComJ::GetLastTuSirial() {
-    return GetLastSirial(ComJQry, TUUIN, QStringLiteral("TU_SIRIAL"));
+    return GetLastSirial(ComJQry, TUUIN, u"TU_SIRIAL"_s);
 }
 
 void TFTDBComJ::SelTuSjym(TDBQuery& qry, const QString& tuKnoym) {
@@ -77,14 +110,13 @@ void TFTDBComJ::SelTuSjymOnlyRange(TDBQuery& qry, const QString& sjymS, const QS
 void TFTDBComJ::SelTuJyuSjymOnly(TDBQuery& qry, const QString& sjym) {
     // The counter starts inside the statement: a prepared statement cannot carry the
     // "SET @num:=0; " in front of it.
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT @num:=@num+1 as TU_TUCNT, TUUIN.* ,JU.* FROM TUUIN ") +
-                     QStringLiteral("  CROSS JOIN (SELECT @num:=0) AS TU_NUM ") +
-                     leftJoinCurrentJyu(QStringLiteral("SUBSTRING(TU_KNOYM,1,5)")) +
-                     QStringLiteral("  WHERE SUBSTRING(TU_KNOYM,6,4) = :SJYM ") +
-                     QStringLiteral("    AND TU_TDT <> :TU_TDT ") +
-                     QStringLiteral("  ORDER BY TU_KNOYM, TU_REC_NO "),
-                 {{QStringLiteral("SJYM"), sjym}, {QStringLiteral("TU_TDT"), NO_TREATMENT_DAYS}});
+    Sql(u"SELECT @num:=@num+1 as TU_TUCNT, TUUIN.* ,JU.* FROM TUUIN "
+        "  CROSS JOIN (SELECT @num:=0) AS TU_NUM "_s +
+        leftJoinCurrentJyu(u"SUBSTRING(TU_KNOYM,1,5)"_s))
+        .compare(u"SUBSTRING(TU_KNOYM,6,4)"_s, "=", u"SJYM"_s, sjym)
+        .ne(u"TU_TDT"_s, NO_TREATMENT_DAYS)
+        .orderBy(u"TU_KNOYM, TU_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComJ::SelTuLastAll(TDBQuery& qry) {
@@ -107,7 +139,7 @@ void TFTDBComJ::SelTuRangeExistsNiFromTo(TDBQuery& qry, const QDateTime& dateS,
 // ---- Injuries ----
 
 int TFTDBComJ::GetLastSyoubyouSirial() {
-    return GetLastSirial(ComJQry, SYOUBYOU, QStringLiteral("SY_SIRIAL"));
+    return GetLastSirial(ComJQry, SYOUBYOU, u"SY_SIRIAL"_s);
 }
 
 void TFTDBComJ::SelSyoubyouSirial(TDBQuery& qry, int sySirial) {
@@ -134,49 +166,48 @@ void TFTDBComJ::SelSyoubyouKarteStartEnd(TDBQuery& qry, const QString& karte,
 }
 
 void TFTDBComJ::SelSyoubyouKarte(TDBQuery& qry, const QString& syKarute) {
-    SelectFrom(qry, SYOUBYOU, {QStringLiteral("(SY_KARUTE = :SY_KARUTE)")},
-               QStringLiteral("SY_REC_NO"), {{QStringLiteral("SY_KARUTE"), syKarute}});
+    syoubyou().eq(u"SY_KARUTE"_s, syKarute).orderBy(u"SY_REC_NO"_s).prepare(qry);
 }
 
 void TFTDBComJ::SelSyoubyouKarteFscd(TDBQuery& qry, const QString& syKarute,
                                      const QString& syFscd) {
-    SelectFrom(qry, SYOUBYOU,
-               {QStringLiteral("(SY_KARUTE = :SY_KARUTE)"), QStringLiteral("(SY_FSCD = :SY_FSCD)")},
-               QStringLiteral("SY_REC_NO"),
-               {{QStringLiteral("SY_KARUTE"), syKarute}, {QStringLiteral("SY_FSCD"), syFscd}});
+    syoubyou()
+        .eq(u"SY_KARUTE"_s, syKarute)
+        .eq(u"SY_FSCD"_s, syFscd)
+        .orderBy(u"SY_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComJ::SelSyoubyouKarteFscdSyymd(TDBQuery& qry, const QString& syKarute,
                                           const QString& syFscd, const QDateTime& sySyymd) {
-    SelectFrom(qry, SYOUBYOU,
-               {QStringLiteral("(SY_KARUTE = :SY_KARUTE)"), QStringLiteral("(SY_FSCD = :SY_FSCD)"),
-                QStringLiteral("(SY_SYYMD = :SY_SYYMD)")},
-               QStringLiteral("SY_REC_NO"),
-               {{QStringLiteral("SY_KARUTE"), syKarute},
-                {QStringLiteral("SY_FSCD"), syFscd},
-                {QStringLiteral("SY_SYYMD"), dateParam(sySyymd)}});
+    syoubyou()
+        .eq(u"SY_KARUTE"_s, syKarute)
+        .eq(u"SY_FSCD"_s, syFscd)
+        .eq(u"SY_SYYMD"_s, dateParam(sySyymd))
+        .orderBy(u"SY_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComJ::SelSyoubyouGetsuji(TDBQuery& qry, const QDateTime& befYmd) {
-    SelectFrom(qry, SYOUBYOU,
-               {QStringLiteral("((SY_TENKI IS NULL) OR (SY_TENKI = '0'))"),
-                QStringLiteral("(SY_SYYMD < :BEF_YMD)")},
-               QStringLiteral("SY_KARUTE,SY_REC_NO"),
-               {{QStringLiteral("BEF_YMD"), dateParam(befYmd)}});
+    syoubyou()
+        .raw(u"((SY_TENKI IS NULL) OR (SY_TENKI = '0'))"_s)
+        .compare(u"SY_SYYMD"_s, "<", u"BEF_YMD"_s, dateParam(befYmd))
+        .orderBy(u"SY_KARUTE,SY_REC_NO"_s)
+        .prepare(qry);
 }
 
 // ---- Daily records ----
 
 int TFTDBComJ::GetLastNiSirial() {
-    return GetLastSirial(ComJQry, NIKKEI, QStringLiteral("NI_SIRIAL"));
+    return GetLastSirial(ComJQry, NIKKEI, u"NI_SIRIAL"_s);
 }
 
 void TFTDBComJ::SelNiSjymDay(TDBQuery& qry, const QString& niKarute, const QDateTime& niYmd) {
-    SelectFrom(
-        qry, NIKKEI,
-        {QStringLiteral("(NI_KARUTE = :NI_KARUTE)"), QStringLiteral("(NI_YMD = :NI_YMD)")},
-        QStringLiteral("NI_REC_NO"),
-        {{QStringLiteral("NI_KARUTE"), niKarute}, {QStringLiteral("NI_YMD"), dateParam(niYmd)}});
+    Sql(u"SELECT * FROM NIKKEI "_s)
+        .eq(u"NI_KARUTE"_s, niKarute)
+        .eq(u"NI_YMD"_s, dateParam(niYmd))
+        .orderBy(u"NI_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComJ::SelNiSjymStartEnd(TDBQuery& qry, const QString& niKarute, const QDateTime& niYmds,
@@ -190,8 +221,10 @@ void TFTDBComJ::SelNiSjymMonth(TDBQuery& qry, const QString& niKarte, const QStr
 }
 
 void TFTDBComJ::SelNiRangeSjymDay(TDBQuery& qry, const QDateTime& niYmd) {
-    SelectFrom(qry, NIKKEI, {QStringLiteral("(NI_YMD = :NI_YMD)")}, QStringLiteral("NI_REC_NO"),
-               {{QStringLiteral("NI_YMD"), dateParam(niYmd)}});
+    Sql(u"SELECT * FROM NIKKEI "_s)
+        .eq(u"NI_YMD"_s, dateParam(niYmd))
+        .orderBy(u"NI_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComJ::SelNiRangeSjymDayStartEnd(TDBQuery& qry, const QDateTime& niYmds,
@@ -217,17 +250,17 @@ void TFTDBComJ::SelNiListYmd(TDBQuery& qry, const QDateTime& symds, const QDateT
 }
 
 void TFTDBComJ::SelNiLastBeforeYmd(TDBQuery& qry, const QDateTime& befYmd) {
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT NI_KARUTE, MAX(NI_YMD) AS NI_LASTDAY FROM NIKKEI ") +
-                     where({QStringLiteral("(NI_YMD < :BEF_YMD)")}) +
-                     QStringLiteral("  GROUP BY NI_KARUTE ") + orderBy(QStringLiteral("NI_KARUTE")),
-                 {{QStringLiteral("BEF_YMD"), dateParam(befYmd)}});
+    Sql(u"SELECT NI_KARUTE, MAX(NI_YMD) AS NI_LASTDAY FROM NIKKEI "_s)
+        .compare(u"NI_YMD"_s, "<", u"BEF_YMD"_s, dateParam(befYmd))
+        .groupBy(u"NI_KARUTE"_s)
+        .orderBy(u"NI_KARUTE"_s)
+        .prepare(qry);
 }
 
 // ---- Remarks and consultations ----
 
 int TFTDBComJ::GetLastTekiSirial() {
-    return GetLastSirial(ComJQry, TEKIYO, QStringLiteral("TE_SIRIAL"));
+    return GetLastSirial(ComJQry, TEKIYO, u"TE_SIRIAL"_s);
 }
 
 void TFTDBComJ::SelTekiYmFdren(TDBQuery& qry, const QString& teYmfdren) {
@@ -244,37 +277,28 @@ void TFTDBComJ::SelTekiSjymOnly(TDBQuery& qry, const QString& argSjym) {
 }
 
 void TFTDBComJ::SelSoudanKnoym(TDBQuery& qry, const QString& soKnoym) {
-    SelectFrom(qry, QStringLiteral("SOUDAN"), {QStringLiteral("(SO_KNOYM = :SO_KNOYM)")},
-               QStringLiteral("SO_REC_NO"), {{QStringLiteral("SO_KNOYM"), soKnoym}});
+    Sql(u"SELECT * FROM SOUDAN "_s).eq(u"SO_KNOYM"_s, soKnoym).orderBy(u"SO_REC_NO"_s).prepare(qry);
 }
 
 void TFTDBComJ::SelSoudanSjymOnly(TDBQuery& qry, const QString& argSjym) {
-    SelectFrom(qry, QStringLiteral("SOUDAN"), {QStringLiteral("(SUBSTRING(SO_KNOYM,6,4) = :SJYM)")},
-               QStringLiteral("SO_KNOYM,SO_REC_NO"), {{QStringLiteral("SJYM"), argSjym}});
+    Sql(u"SELECT * FROM SOUDAN "_s)
+        .compare(u"SUBSTRING(SO_KNOYM,6,4)"_s, "=", u"SJYM"_s, argSjym)
+        .orderBy(u"SO_KNOYM,SO_REC_NO"_s)
+        .prepare(qry);
 }
 
 bool TFTDBComJ::SelSyokenSoudanSetKarteSjym(TDBQuery& qry, const QString& skKarute,
                                             const QString& skSjyms, const QString& skSjyme) {
-    QStringList conditions{QStringLiteral("(JU.JU_IDOYMD IS NULL)")};
-    Params params;
-    if (!skKarute.isEmpty()) {
-        conditions << QStringLiteral("(JU.JU_KARUTE = :SK_KARUTE)");
-        params << qMakePair(QStringLiteral("SK_KARUTE"), QVariant(skKarute));
-    }
-    if (!skSjyms.isEmpty() && !skSjyme.isEmpty()) {
-        conditions << QStringLiteral(
-            "(SUBSTRING(SO.SO_KNOYM,6,4) BETWEEN :SK_SJYMS AND :SK_SJYME)");
-        params << qMakePair(QStringLiteral("SK_SJYMS"), QVariant(skSjyms))
-               << qMakePair(QStringLiteral("SK_SJYME"), QVariant(skSjyme));
-    }
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT JU.*, SO.*, CONCAT(JU.JU_NAME1,JU.JU_NAME2) AS Ju_Name, "
-                                "SUBSTRING(SO.SO_KNOYM,6,4) AS SO_SJYM FROM jyusin AS JU ") +
-                     QStringLiteral("  INNER JOIN soudan AS SO ON (SUBSTRING(SO.SO_KNOYM,1,5) = "
-                                    "JU.JU_KARUTE) ") +
-                     where(conditions) +
-                     orderBy(QStringLiteral("JU.JU_KARUTE,SO_SJYM,JU.JU_REC_NO")),
-                 params);
+    Sql sql(u"SELECT JU.*, SO.*, CONCAT(JU.JU_NAME1,JU.JU_NAME2) AS Ju_Name, "
+            "SUBSTRING(SO.SO_KNOYM,6,4) AS SO_SJYM FROM jyusin AS JU "
+            "  INNER JOIN soudan AS SO ON (SUBSTRING(SO.SO_KNOYM,1,5) = JU.JU_KARUTE) "_s);
+    sql.raw(u"(JU.JU_IDOYMD IS NULL)"_s);
+    if (!skKarute.isEmpty())
+        sql.eq(u"JU.JU_KARUTE"_s, skKarute);
+    if (!skSjyms.isEmpty() && !skSjyme.isEmpty())
+        sql.between(u"SUBSTRING(SO.SO_KNOYM,6,4)"_s, u"SK_SJYMS"_s, skSjyms, u"SK_SJYME"_s,
+                    skSjyme);
+    sql.orderBy(u"JU.JU_KARUTE,SO_SJYM,JU.JU_REC_NO"_s).prepare(qry);
     qry.open();
     return qry.recordCount() > 0;
 }
@@ -282,58 +306,41 @@ bool TFTDBComJ::SelSyokenSoudanSetKarteSjym(TDBQuery& qry, const QString& skKaru
 // ---- Receipts issued ----
 
 int TFTDBComJ::GetLastRyosyuSirial() {
-    return GetLastSirial(ComJQry, QStringLiteral("RYOSYU"), QStringLiteral("RS_SIRIAL"));
+    return GetLastSirial(ComJQry, u"RYOSYU"_s, u"RS_SIRIAL"_s);
 }
 
 void TFTDBComJ::SelRyosyuHkymd(TDBQuery& qry, const QDateTime& rsHkymd) {
-    SelectFrom(qry, QStringLiteral("RYOSYU"), {QStringLiteral("(RS_HKYMD = :RS_HKYMD)")},
-               QStringLiteral("CONCAT(RS_KANA1,RS_KANA2),RS_REC_NO"),
-               {{QStringLiteral("RS_HKYMD"), dateParam(rsHkymd)}});
+    ryosyu().eq(u"RS_HKYMD"_s, dateParam(rsHkymd)).prepare(qry);
 }
 
 void TFTDBComJ::SelRyosyuKana(TDBQuery& qry, const QString& rsKana1, const QString& rsKana2) {
-    SelectFrom(
-        qry, QStringLiteral("RYOSYU"),
-        {QStringLiteral("(RS_KANA1 LIKE :RS_KANA1)"), QStringLiteral("(RS_KANA2 LIKE :RS_KANA2)")},
-        QStringLiteral("CONCAT(RS_KANA1,RS_KANA2),RS_REC_NO"),
-        {{QStringLiteral("RS_KANA1"), rsKana1 + u'%'},
-         {QStringLiteral("RS_KANA2"), rsKana2 + u'%'}});
+    ryosyu().like(u"RS_KANA1"_s, rsKana1 + u'%').like(u"RS_KANA2"_s, rsKana2 + u'%').prepare(qry);
 }
 
 void TFTDBComJ::SelRyosyuHkNo(TDBQuery& qry, const QString& rsHakko) {
-    SelectFrom(qry, QStringLiteral("RYOSYU"),
-               {QStringLiteral("(CONCAT(RS_KARUTE,RS_SIRIAL) = :RS_HAKKO)")},
-               QStringLiteral("CONCAT(RS_KANA1,RS_KANA2),RS_REC_NO"),
-               {{QStringLiteral("RS_HAKKO"), rsHakko}});
+    ryosyu().compare(u"CONCAT(RS_KARUTE,RS_SIRIAL)"_s, "=", u"RS_HAKKO"_s, rsHakko).prepare(qry);
 }
 
 void TFTDBComJ::SelRyosyu2Hkymd(TDBQuery& qry, const QDateTime& rssHkymd) {
-    SelectFrom(qry, QStringLiteral("RYOSYU2"), {QStringLiteral("(RSS_HKYMD = :RSS_HKYMD)")},
-               QStringLiteral("CONCAT(RSS_KANA1,RSS_KANA2),RSS_REC_NO"),
-               {{QStringLiteral("RSS_HKYMD"), dateParam(rssHkymd)}});
+    ryosyu2().eq(u"RSS_HKYMD"_s, dateParam(rssHkymd)).prepare(qry);
 }
 
 void TFTDBComJ::SelRyosyu2Kana(TDBQuery& qry, const QString& rssKana1, const QString& rssKana2) {
-    SelectFrom(qry, QStringLiteral("RYOSYU2"),
-               {QStringLiteral("(RSS_KANA1 LIKE :RSS_KANA1)"),
-                QStringLiteral("(RSS_KANA2 LIKE :RSS_KANA2)")},
-               QStringLiteral("CONCAT(RSS_KANA1,RSS_KANA2),RSS_REC_NO"),
-               {{QStringLiteral("RSS_KANA1"), rssKana1 + u'%'},
-                {QStringLiteral("RSS_KANA2"), rssKana2 + u'%'}});
+    ryosyu2()
+        .like(u"RSS_KANA1"_s, rssKana1 + u'%')
+        .like(u"RSS_KANA2"_s, rssKana2 + u'%')
+        .prepare(qry);
 }
 
 void TFTDBComJ::SelRyosyu2HkNo(TDBQuery& qry, const QString& rssHakko) {
-    SelectFrom(qry, QStringLiteral("RYOSYU2"), {QStringLiteral("(RSS_SIRIAL = :RSS_HAKKO)")},
-               QStringLiteral("CONCAT(RSS_KANA1,RSS_KANA2),RSS_REC_NO"),
-               {{QStringLiteral("RSS_HAKKO"), rssHakko}});
+    ryosyu2().eq(u"RSS_SIRIAL"_s, rssHakko).prepare(qry);
 }
 
 QString TFTDBComJ::GetLastClmnCode(const QString& argKind) {
-    PrepareQuery(ComJQry,
-                 QStringLiteral("SELECT MAX(CLMN_CODE) AS MAX_CLMN_CODE FROM HOKEN_GAI_MST ") +
-                     where({QStringLiteral("(KIND = :KIND)")}),
-                 {{QStringLiteral("KIND"), argKind}});
-    QString code = QStringLiteral("000");
+    Sql(u"SELECT MAX(CLMN_CODE) AS MAX_CLMN_CODE FROM HOKEN_GAI_MST "_s)
+        .eq(u"KIND"_s, argKind)
+        .prepare(ComJQry);
+    QString code = u"000"_s;
     lookUpFirst(ComJQry, [&](TDBQuery& q) {
         if (!q.fields(0).isNull())
             code = QString::asprintf("%3.3d", q.fields(0).asString().toInt());
@@ -344,22 +351,14 @@ QString TFTDBComJ::GetLastClmnCode(const QString& argKind) {
 // ---- Receipts ----
 
 bool TFTDBComJ::isExistsReceExeym(const QString& tableName, const QString& reExeym) {
-    return lookUpInt(ComJQry,
-                     QStringLiteral("SELECT COUNT(RE_KARUTE) AS KARUTECNT FROM %1 ")
-                             .arg(ReceTableName(tableName)) +
-                         where({QStringLiteral("(RE_EXEYM = :RE_EXEYM)")}),
-                     {{QStringLiteral("RE_EXEYM"), reExeym}}) > 0;
+    const Sql count = receCount(tableName, reExeym);
+    return lookUpInt(ComJQry, count.text(), count.params()) > 0;
 }
 
 bool TFTDBComJ::isExistsReceExeymKarute(const QString& tableName, const QString& reExeym,
                                         const QString& reKarute) {
-    return lookUpInt(ComJQry,
-                     QStringLiteral("SELECT COUNT(RE_KARUTE) AS KARUTECNT FROM %1 ")
-                             .arg(ReceTableName(tableName)) +
-                         where({QStringLiteral("(RE_EXEYM = :RE_EXEYM)"),
-                                QStringLiteral("(RE_KARUTE = :RE_KARUTE)")}),
-                     {{QStringLiteral("RE_EXEYM"), reExeym},
-                      {QStringLiteral("RE_KARUTE"), reKarute}}) > 0;
+    const Sql count = std::move(receCount(tableName, reExeym).eq(u"RE_KARUTE"_s, reKarute));
+    return lookUpInt(ComJQry, count.text(), count.params()) > 0;
 }
 
 bool TFTDBComJ::isExistsReceExeymFdren(const QString& tableName, const QString& reExeym,
@@ -388,13 +387,11 @@ void TFTDBComJ::SelReceExeymFdren(TDBQuery& qry, const QString& tableName, const
 void TFTDBComJ::SelReceExeymFdrenRange(TDBQuery& qry, const QString& tableName,
                                        const QString& reExeym, const QString& reFdrenS,
                                        const QString& reFdrenE) {
-    SelectFrom(qry, ReceTableName(tableName),
-               {QStringLiteral("(RE_EXEYM = :RE_EXEYM)"),
-                QStringLiteral("(RE_FDREN BETWEEN :RE_FDREN_S AND :RE_FDREN_E)")},
-               QStringLiteral("RE_REC_NO"),
-               {{QStringLiteral("RE_EXEYM"), reExeym},
-                {QStringLiteral("RE_FDREN_S"), reFdrenS},
-                {QStringLiteral("RE_FDREN_E"), reFdrenE}});
+    Sql(u"SELECT * FROM "_s + ReceTableName(tableName) + u' ')
+        .eq(u"RE_EXEYM"_s, reExeym)
+        .between(u"RE_FDREN"_s, u"RE_FDREN_S"_s, reFdrenS, u"RE_FDREN_E"_s, reFdrenE)
+        .orderBy(u"RE_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComJ::DelReceExeym(const QString& tableName, const QString& reExeym) {
@@ -407,99 +404,84 @@ void TFTDBComJ::SelReceTotal(TDBQuery& qry, const QString& tableName, const QStr
 
 void TFTDBComJ::SelReceExeymSyokan(TDBQuery& qry, const QString& tableName,
                                    const QString& reExeym) {
-    SelectFrom(qry, ReceTableName(tableName),
-               {QStringLiteral("(RE_EXEYM = :RE_EXEYM)"), QStringLiteral("(RE_KYOSEI = '9')"),
-                QStringLiteral("(RE_HKCD <> '0001')"),
-                QStringLiteral("(ifnull(RE_FSCD1,'') <> '')")},
-               QStringLiteral("RE_REC_NO"), {{QStringLiteral("RE_EXEYM"), reExeym}});
+    Sql(u"SELECT * FROM "_s + ReceTableName(tableName) + u' ')
+        .eq(u"RE_EXEYM"_s, reExeym)
+        .raw(u"(RE_KYOSEI = '9')"_s)
+        .raw(u"(RE_HKCD <> '0001')"_s)
+        .raw(u"(ifnull(RE_FSCD1,'') <> '')"_s)
+        .orderBy(u"RE_REC_NO"_s)
+        .prepare(qry);
 }
 
 // ---- Claim side tables ----
 
 void TFTDBComJ::SelCyokiExeym(TDBQuery& qry, const QString& ckExeym) {
-    SelectFrom(qry, QStringLiteral("cyoki_data"), {QStringLiteral("(CK_EXEYM = :CK_EXEYM)")},
-               QStringLiteral("CK_REC_NO"), {{QStringLiteral("CK_EXEYM"), ckExeym}});
+    cyoki().eq(u"CK_EXEYM"_s, ckExeym).prepare(qry);
 }
 
 void TFTDBComJ::SelCyokiExeymKarute(TDBQuery& qry, const QString& ckExeym,
                                     const QString& ckKarute) {
-    SelectFrom(
-        qry, QStringLiteral("cyoki_data"),
-        {QStringLiteral("(CK_EXEYM = :CK_EXEYM)"), QStringLiteral("(CK_KARUTE = :CK_KARUTE)")},
-        QStringLiteral("CK_REC_NO"),
-        {{QStringLiteral("CK_EXEYM"), ckExeym}, {QStringLiteral("CK_KARUTE"), ckKarute}});
+    cyoki().eq(u"CK_EXEYM"_s, ckExeym).eq(u"CK_KARUTE"_s, ckKarute).prepare(qry);
 }
 
 void TFTDBComJ::SelCyokiExeymFdren(TDBQuery& qry, const QString& ckExeym, const QString& ckSyoub) {
-    SelectFrom(qry, QStringLiteral("cyoki_data"),
-               {QStringLiteral("(CK_EXEYM = :CK_EXEYM)"), QStringLiteral("(CK_SYOUB = :CK_SYOUB)")},
-               QStringLiteral("CK_REC_NO"),
-               {{QStringLiteral("CK_EXEYM"), ckExeym}, {QStringLiteral("CK_SYOUB"), ckSyoub}});
+    cyoki().eq(u"CK_EXEYM"_s, ckExeym).eq(u"CK_SYOUB"_s, ckSyoub).prepare(qry);
 }
 
 void TFTDBComJ::SelCyokiExeymKaruteFscd(TDBQuery& qry, const QString& ckExeym,
                                         const QString& ckKarute, const QString& ckFscd) {
-    SelectFrom(qry, QStringLiteral("cyoki_data"),
-               {QStringLiteral("(CK_EXEYM = :CK_EXEYM)"),
-                QStringLiteral("(CK_KARUTE = :CK_KARUTE)"), QStringLiteral("(CK_FSCD = :CK_FSCD)")},
-               QStringLiteral("CK_REC_NO"),
-               {{QStringLiteral("CK_EXEYM"), ckExeym},
-                {QStringLiteral("CK_KARUTE"), ckKarute},
-                {QStringLiteral("CK_FSCD"), ckFscd}});
+    cyoki()
+        .eq(u"CK_EXEYM"_s, ckExeym)
+        .eq(u"CK_KARUTE"_s, ckKarute)
+        .eq(u"CK_FSCD"_s, ckFscd)
+        .prepare(qry);
 }
 
 void TFTDBComJ::DelCyokiExeym(const QString& ckExeym) {
-    execStatement(ComJQry,
-                  QStringLiteral("DELETE FROM cyoki_data ") +
-                      where({QStringLiteral("(CK_EXEYM = :CK_EXEYM)")}),
-                  {{QStringLiteral("CK_EXEYM"), ckExeym}});
+    Sql(u"DELETE FROM cyoki_data "_s).eq(u"CK_EXEYM"_s, ckExeym).execute(ComJQry);
 }
 
 void TFTDBComJ::SyokanRecePriSjym(TDBQuery& qry, const QString& reSjym) {
-    SelectFrom(qry, QStringLiteral("JSyokanRecePrint"), {QStringLiteral("JS_SJYM = :RE_SJYM")},
-               QStringLiteral("JS_REC_NO"), {{QStringLiteral("RE_SJYM"), reSjym}});
+    Sql(u"SELECT * FROM JSyokanRecePrint "_s)
+        .eq(u"JS_SJYM"_s, reSjym)
+        .orderBy(u"JS_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComJ::SelFsGeninSyubKarteFscdSyymd(TDBQuery& qry, const QString& gsKarute,
                                              const QString& gsFscd, const QDateTime& gsSyymd) {
-    SelectFrom(qry, QStringLiteral("fusyogeninsyub"),
-               {QStringLiteral("(GS_KARUTE = :GS_KARUTE)"), QStringLiteral("(GS_FSCD = :GS_FSCD)"),
-                QStringLiteral("(GS_SYYMD = :GS_SYYMD)")},
-               QStringLiteral("GS_REC_NO"),
-               {{QStringLiteral("GS_KARUTE"), gsKarute},
-                {QStringLiteral("GS_FSCD"), gsFscd},
-                {QStringLiteral("GS_SYYMD"), dateParam(gsSyymd)}});
+    Sql(u"SELECT * FROM fusyogeninsyub "_s)
+        .eq(u"GS_KARUTE"_s, gsKarute)
+        .eq(u"GS_FSCD"_s, gsFscd)
+        .eq(u"GS_SYYMD"_s, dateParam(gsSyymd))
+        .orderBy(u"GS_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComJ::SelMeisaiHSetKarteSjym(TDBQuery& qry, const QString& mhKarute,
                                        const QString& mhSjym) {
-    SelectFrom(qry, QStringLiteral("MeisaiHakkoSetting"),
-               {QStringLiteral("(MH_KARUTE = :MH_KARUTE)"), QStringLiteral("(MH_SJYM = :MH_SJYM)")},
-               QStringLiteral("MH_REC_NO"),
-               {{QStringLiteral("MH_KARUTE"), mhKarute}, {QStringLiteral("MH_SJYM"), mhSjym}});
+    Sql(u"SELECT * FROM MeisaiHakkoSetting "_s)
+        .eq(u"MH_KARUTE"_s, mhKarute)
+        .eq(u"MH_SJYM"_s, mhSjym)
+        .orderBy(u"MH_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComJ::SelDenAnpoSetKarteSjym(TDBQuery& qry, const QString& daKarute,
                                        const QString& daSjym) {
-    SelectFrom(qry, QStringLiteral("DenryoAnpoDetail"),
-               {QStringLiteral("(DA_KARUTE = :DA_KARUTE)"), QStringLiteral("(DA_SJYM = :DA_SJYM)")},
-               QStringLiteral("DA_REC_NO"),
-               {{QStringLiteral("DA_KARUTE"), daKarute}, {QStringLiteral("DA_SJYM"), daSjym}});
+    denAnpo().eq(u"DA_KARUTE"_s, daKarute).eq(u"DA_SJYM"_s, daSjym).prepare(qry);
 }
 
 void TFTDBComJ::SelDenAnpoSetBuiKar(TDBQuery& qry, const QString& daKarute, const QString& daSjym,
                                     const QString& daFscd, const QDateTime& daSyymd) {
-    SelectFrom(qry, QStringLiteral("DenryoAnpoDetail"),
-               {QStringLiteral("(DA_KARUTE = :DA_KARUTE)"), QStringLiteral("(DA_SJYM = :DA_SJYM)"),
-                QStringLiteral("(DA_FSCD = :DA_FSCD)"), QStringLiteral("(DA_SYYMD = :DA_SYYMD)")},
-               QStringLiteral("DA_REC_NO"),
-               {{QStringLiteral("DA_KARUTE"), daKarute},
-                {QStringLiteral("DA_SJYM"), daSjym},
-                {QStringLiteral("DA_FSCD"), daFscd},
-                {QStringLiteral("DA_SYYMD"), dateParam(daSyymd)}});
+    denAnpo()
+        .eq(u"DA_KARUTE"_s, daKarute)
+        .eq(u"DA_SJYM"_s, daSjym)
+        .eq(u"DA_FSCD"_s, daFscd)
+        .eq(u"DA_SYYMD"_s, dateParam(daSyymd))
+        .prepare(qry);
 }
 
 void TFTDBComJ::SelDenAnpoSetSjym(TDBQuery& qry, const QString& daSjym) {
-    SelectFrom(qry, QStringLiteral("DenryoAnpoDetail"), {QStringLiteral("(DA_SJYM = :DA_SJYM)")},
-               QStringLiteral("DA_REC_NO"), {{QStringLiteral("DA_SJYM"), daSjym}});
+    denAnpo().eq(u"DA_SJYM"_s, daSjym).prepare(qry);
 }

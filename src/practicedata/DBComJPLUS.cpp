@@ -4,88 +4,89 @@
 #include "practicedata/PracticeSql.h"
 
 using namespace practice_sql;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+Sql rousaiD() {
+    return std::move(Sql(u"SELECT * FROM ROUSAID "_s).orderBy(u"RD_REC_NO"_s));
+}
+
+Sql rousaiK() {
+    return std::move(Sql(u"SELECT * FROM ROUSAIK "_s).orderBy(u"RK_REC_NO"_s));
+}
+
+Sql denAnpoRJ() {
+    return std::move(Sql(u"SELECT * FROM DenanDetailRJ "_s).orderBy(u"RJ_REC_NO"_s));
+}
+
+} // namespace
 
 TFTDBComJPLUS::TFTDBComJPLUS() : ComJPLUSQry(FTDBConnect ? &FTDBConnect->FMainCon : nullptr) {}
 
 void TFTDBComJPLUS::SelRousaiKnoym(TDBQuery& qry, const QString& roKnoym) {
-    SelectFrom(qry, QStringLiteral("ROUSAI"), {QStringLiteral("(RO_KNOYM = :RO_KNOYM)")},
-               QStringLiteral("RO_REC_NO"), {{QStringLiteral("RO_KNOYM"), roKnoym}});
+    Sql(u"SELECT * FROM ROUSAI "_s).eq(u"RO_KNOYM"_s, roKnoym).orderBy(u"RO_REC_NO"_s).prepare(qry);
 }
 
 int TFTDBComJPLUS::GetLastRousaiSirial() {
-    return GetLastSirial(ComJPLUSQry, QStringLiteral("ROUSAI"), QStringLiteral("RO_SIRIAL"));
+    return GetLastSirial(ComJPLUSQry, u"ROUSAI"_s, u"RO_SIRIAL"_s);
 }
 
 void TFTDBComJPLUS::SelRousaiDKnoym(TDBQuery& qry, const QString& rdKnoym) {
-    SelectFrom(qry, QStringLiteral("ROUSAID"), {QStringLiteral("(RD_KNOYM = :RD_KNOYM)")},
-               QStringLiteral("RD_REC_NO"), {{QStringLiteral("RD_KNOYM"), rdKnoym}});
+    rousaiD().eq(u"RD_KNOYM"_s, rdKnoym).prepare(qry);
 }
 
 void TFTDBComJPLUS::SelRousaiDFusyo(TDBQuery& qry, const QString& rdKnoym, const QString& rdFscd,
                                     const QDateTime& rdSyymd) {
-    SelectFrom(qry, QStringLiteral("ROUSAID"),
-               {QStringLiteral("(RD_KNOYM = :RD_KNOYM)"), QStringLiteral("(RD_FSCD = :RD_FSCD)"),
-                QStringLiteral("(RD_SYYMD = :RD_SYYMD)")},
-               QStringLiteral("RD_REC_NO"),
-               {{QStringLiteral("RD_KNOYM"), rdKnoym},
-                {QStringLiteral("RD_FSCD"), rdFscd},
-                {QStringLiteral("RD_SYYMD"), dateParam(rdSyymd)}});
+    rousaiD()
+        .eq(u"RD_KNOYM"_s, rdKnoym)
+        .eq(u"RD_FSCD"_s, rdFscd)
+        .eq(u"RD_SYYMD"_s, dateParam(rdSyymd))
+        .prepare(qry);
 }
 
 void TFTDBComJPLUS::SelRousaiDKnoymRange(TDBQuery& qry, const QString& knoymS,
                                          const QString& knoymE) {
-    SelectFrom(qry, QStringLiteral("ROUSAID"),
-               {QStringLiteral("(RD_KNOYM BETWEEN :KNOYM_S AND :KNOYM_E)")},
-               QStringLiteral("RD_REC_NO"),
-               {{QStringLiteral("KNOYM_S"), knoymS}, {QStringLiteral("KNOYM_E"), knoymE}});
+    rousaiD().between(u"RD_KNOYM"_s, u"KNOYM_S"_s, knoymS, u"KNOYM_E"_s, knoymE).prepare(qry);
 }
 
 void TFTDBComJPLUS::SelRousaiKKnoym(TDBQuery& qry, const QString& rkKnoym) {
-    SelectFrom(qry, QStringLiteral("ROUSAIK"), {QStringLiteral("(RK_KNOYM = :RK_KNOYM)")},
-               QStringLiteral("RK_REC_NO"), {{QStringLiteral("RK_KNOYM"), rkKnoym}});
+    rousaiK().eq(u"RK_KNOYM"_s, rkKnoym).prepare(qry);
 }
 
 void TFTDBComJPLUS::SelRousaiKFusyo(TDBQuery& qry, const QString& rkKnoym, const QString& rkFscd,
                                     const QDateTime& rkSyymd) {
-    SelectFrom(qry, QStringLiteral("ROUSAIK"),
-               {QStringLiteral("(RK_KNOYM = :RK_KNOYM)"), QStringLiteral("(RK_FSCD = :RK_FSCD)"),
-                QStringLiteral("(RK_SYYMD = :RK_SYYMD)")},
-               QStringLiteral("RK_REC_NO"),
-               {{QStringLiteral("RK_KNOYM"), rkKnoym},
-                {QStringLiteral("RK_FSCD"), rkFscd},
-                {QStringLiteral("RK_SYYMD"), dateParam(rkSyymd)}});
+    rousaiK()
+        .eq(u"RK_KNOYM"_s, rkKnoym)
+        .eq(u"RK_FSCD"_s, rkFscd)
+        .eq(u"RK_SYYMD"_s, dateParam(rkSyymd))
+        .prepare(qry);
 }
 
 void TFTDBComJPLUS::SelRousaiKKnoymBui(TDBQuery& qry, const QString& rkKnoym,
                                        const QString& rkBui) {
-    SelectFrom(qry, QStringLiteral("ROUSAIK"),
-               {QStringLiteral("(RK_KNOYM = :RK_KNOYM)"), QStringLiteral("(RK_BUINO = :RK_BUI)")},
-               QStringLiteral("RK_REC_NO"),
-               {{QStringLiteral("RK_KNOYM"), rkKnoym}, {QStringLiteral("RK_BUI"), rkBui}});
+    rousaiK().eq(u"RK_KNOYM"_s, rkKnoym).eq(u"RK_BUINO"_s, rkBui).prepare(qry);
 }
 
 void TFTDBComJPLUS::SelRousaiTKnoym(TDBQuery& qry, const QString& rtKnoym) {
-    SelectFrom(qry, QStringLiteral("ROUSAIT"), {QStringLiteral("(RT_KNOYM = :RT_KNOYM)")},
-               QStringLiteral("RT_REC_NO"), {{QStringLiteral("RT_KNOYM"), rtKnoym}});
+    Sql(u"SELECT * FROM ROUSAIT "_s)
+        .eq(u"RT_KNOYM"_s, rtKnoym)
+        .orderBy(u"RT_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBComJPLUS::SelDenAnpoRJSetKarteSjym(TDBQuery& qry, const QString& rjKarute,
                                              const QString& rjSjym) {
-    SelectFrom(qry, QStringLiteral("DenanDetailRJ"),
-               {QStringLiteral("(RJ_KARUTE = :RJ_KARUTE)"), QStringLiteral("(RJ_SJYM = :RJ_SJYM)")},
-               QStringLiteral("RJ_REC_NO"),
-               {{QStringLiteral("RJ_KARUTE"), rjKarute}, {QStringLiteral("RJ_SJYM"), rjSjym}});
+    denAnpoRJ().eq(u"RJ_KARUTE"_s, rjKarute).eq(u"RJ_SJYM"_s, rjSjym).prepare(qry);
 }
 
 void TFTDBComJPLUS::SelDenAnpoRJSetBuiKar(TDBQuery& qry, const QString& rjKarute,
                                           const QString& rjSjym, const QString& rjFscd,
                                           const QDateTime& rjSyymd) {
-    SelectFrom(qry, QStringLiteral("DenanDetailRJ"),
-               {QStringLiteral("(RJ_KARUTE = :RJ_KARUTE)"), QStringLiteral("(RJ_SJYM = :RJ_SJYM)"),
-                QStringLiteral("(RJ_FSCD = :RJ_FSCD)"), QStringLiteral("(RJ_SYYMD = :RJ_SYYMD)")},
-               QStringLiteral("RJ_REC_NO"),
-               {{QStringLiteral("RJ_KARUTE"), rjKarute},
-                {QStringLiteral("RJ_SJYM"), rjSjym},
-                {QStringLiteral("RJ_FSCD"), rjFscd},
-                {QStringLiteral("RJ_SYYMD"), dateParam(rjSyymd)}});
+    denAnpoRJ()
+        .eq(u"RJ_KARUTE"_s, rjKarute)
+        .eq(u"RJ_SJYM"_s, rjSjym)
+        .eq(u"RJ_FSCD"_s, rjFscd)
+        .eq(u"RJ_SYYMD"_s, dateParam(rjSyymd))
+        .prepare(qry);
 }

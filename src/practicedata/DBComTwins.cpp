@@ -4,18 +4,29 @@
 #include "practicedata/PracticeSql.h"
 
 using namespace practice_sql;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString TU_MONTH = QStringLiteral("SUBSTRING(TU_KNOYM,6,4)");
-const QString TU_CHART = QStringLiteral("SUBSTRING(TU_KNOYM,1,5)");
-const QString WITH_DAYS = QStringLiteral("(TU_TDT <> :TU_TDT)");
-const QString TU_ORDER = QStringLiteral("TU_KNOYM,TU_REC_NO");
+const QString TU_MONTH = u"SUBSTRING(TU_KNOYM,6,4)"_s;
+const QString TU_CHART = u"SUBSTRING(TU_KNOYM,1,5)"_s;
+const QString TU_ORDER = u"TU_KNOYM,TU_REC_NO"_s;
 
 QString niSums() {
-    return QStringLiteral("SUM(NI.NI_GAKU1) AS SUM_NI_GAKU1, SUM(NI.NI_GAKU2) AS SUM_NI_GAKU2, "
-                          "SUM(NI.NI_JIPPI) AS SUM_NI_JIPPI, SUM(NI.NI_GAKU3) AS SUM_NI_GAKU3, "
-                          "SUM(NI.NI_CALESS) AS SUM_NI_CALESS ");
+    return u"SUM(NI.NI_GAKU1) AS SUM_NI_GAKU1, SUM(NI.NI_GAKU2) AS SUM_NI_GAKU2, "
+           "SUM(NI.NI_JIPPI) AS SUM_NI_JIPPI, SUM(NI.NI_GAKU3) AS SUM_NI_GAKU3, "
+           "SUM(NI.NI_CALESS) AS SUM_NI_CALESS "_s;
+}
+
+Sql selectFrom(const QString& table) {
+    return Sql(u"SELECT * FROM "_s + table + u' ');
+}
+
+// The charts with a daily record in the period.
+Sql nikkeiCharts(const QString& nikkei, const QDateTime& dateS, const QDateTime& dateE) {
+    return std::move(
+        Sql(u"SELECT NI_KARUTE FROM "_s + nikkei + u' ')
+            .between(u"NI_YMD"_s, u"DATE_S"_s, dateParam(dateS), u"DATE_E"_s, dateParam(dateE)));
 }
 
 } // namespace
@@ -23,294 +34,254 @@ QString niSums() {
 namespace twins {
 
 void SelMtokeiReceHoken(TDBQuery& qry, const QString& tableName, const QString& reExeym) {
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT * FROM HOKENSYA AS HO ") +
-                     QStringLiteral("  WHERE HO.HO_CODE IN ( ") +
-                     QStringLiteral("    SELECT DISTINCT CASE WHEN RE.RE_SYUB = '51' THEN "
-                                    "CONCAT(RE.RE_SYUB, RE.RE_JITI) ELSE RE.RE_HO_CODE END ") +
-                     QStringLiteral("      FROM %1 AS RE ").arg(ReceTableName(tableName)) +
-                     QStringLiteral("      WHERE (RE.RE_EXEYM = :RE_EXEYM) AND (RE.RE_SYUB <= "
-                                    "'51') ) ") +
-                     orderBy(QStringLiteral("HO.HO_CODE,HO.HO_REC_NO")),
-                 {{QStringLiteral("RE_EXEYM"), reExeym}});
+    const Sql codes =
+        std::move(Sql(u"SELECT DISTINCT CASE WHEN RE.RE_SYUB = '51' THEN "
+                      "CONCAT(RE.RE_SYUB, RE.RE_JITI) ELSE RE.RE_HO_CODE END FROM "_s +
+                      ReceTableName(tableName) + u" AS RE "_s)
+                      .eq(u"RE.RE_EXEYM"_s, reExeym)
+                      .raw(u"(RE.RE_SYUB <= '51')"_s));
+    Sql(u"SELECT * FROM HOKENSYA AS HO "_s)
+        .in(u"HO.HO_CODE"_s, codes)
+        .orderBy(u"HO.HO_CODE,HO.HO_REC_NO"_s)
+        .prepare(qry);
 }
 
 void SelJyuInNikkei(TDBQuery& qry, const QString& nikkei, bool currentOnly, const QDateTime& dateS,
                     const QDateTime& dateE) {
-    QStringList conditions{
-        QStringLiteral("(JU.JU_KARUTE IN (SELECT NI_KARUTE FROM %1 WHERE NI_YMD BETWEEN "
-                       ":DATE_S AND :DATE_E))")
-            .arg(nikkei)};
+    Sql sql(u"SELECT * FROM JYUSIN AS JU "_s);
     if (currentOnly)
-        conditions.prepend(QStringLiteral("(JU.JU_IDOYMD IS NULL)"));
-    SelectFrom(qry, QStringLiteral("JYUSIN AS JU"), conditions,
-               currentOnly ? QStringLiteral("JU.JU_KARUTE,JU.JU_REC_NO")
-                           : QStringLiteral("JU.JU_KARUTE,JU.JU_KARRIRE,JU.JU_REC_NO"),
-               {{QStringLiteral("DATE_S"), dateParam(dateS)},
-                {QStringLiteral("DATE_E"), dateParam(dateE)}});
+        sql.raw(u"(JU.JU_IDOYMD IS NULL)"_s);
+    sql.in(u"JU.JU_KARUTE"_s, nikkeiCharts(nikkei, dateS, dateE))
+        .orderBy(currentOnly ? u"JU.JU_KARUTE,JU.JU_REC_NO"_s
+                             : u"JU.JU_KARUTE,JU.JU_KARRIRE,JU.JU_REC_NO"_s)
+        .prepare(qry);
 }
 
 // ---- Visits ----
 
 void SelTuSjym(TDBQuery& qry, const QString& tuuin, const QString& tuKnoym) {
-    SelectFrom(qry, tuuin, {QStringLiteral("(TU_KNOYM = :TU_KNOYM)")}, QStringLiteral("TU_REC_NO"),
-               {{QStringLiteral("TU_KNOYM"), tuKnoym}});
+    selectFrom(tuuin).eq(u"TU_KNOYM"_s, tuKnoym).orderBy(u"TU_REC_NO"_s).prepare(qry);
 }
 
 void SelTuStartEnd(TDBQuery& qry, const QString& tuuin, const QString& tuKnoyms,
                    const QString& tuKnoyme) {
-    SelectFrom(qry, tuuin, {QStringLiteral("(TU_KNOYM BETWEEN :TU_KNOYMS AND :TU_KNOYME)")},
-               TU_ORDER,
-               {{QStringLiteral("TU_KNOYMS"), tuKnoyms}, {QStringLiteral("TU_KNOYME"), tuKnoyme}});
+    selectFrom(tuuin)
+        .between(u"TU_KNOYM"_s, u"TU_KNOYMS"_s, tuKnoyms, u"TU_KNOYME"_s, tuKnoyme)
+        .orderBy(TU_ORDER)
+        .prepare(qry);
 }
 
 void SelTuSjymOnly(TDBQuery& qry, const QString& tuuin, const QString& sjym, bool isZeroNot) {
-    QStringList conditions{QStringLiteral("(%1 = :SJYM)").arg(TU_MONTH)};
+    Sql sql = selectFrom(tuuin);
+    sql.compare(TU_MONTH, "=", u"SJYM"_s, sjym);
     if (isZeroNot)
-        conditions << WITH_DAYS;
-    SelectFrom(qry, tuuin, conditions, TU_ORDER, {{QStringLiteral("SJYM"), sjym}});
-    if (isZeroNot)
-        qry.paramByName(QStringLiteral("TU_TDT")).setValue(NO_TREATMENT_DAYS);
+        sql.ne(u"TU_TDT"_s, NO_TREATMENT_DAYS);
+    sql.orderBy(TU_ORDER).prepare(qry);
 }
 
 void SelTuSjymOnlyRange(TDBQuery& qry, const QString& tuuin, const QString& sjymS,
                         const QString& sjymE, bool isZeroNot) {
-    QStringList conditions{QStringLiteral("(%1 BETWEEN :SJYM_S AND :SJYM_E)").arg(TU_MONTH)};
+    Sql sql = selectFrom(tuuin);
+    sql.between(TU_MONTH, u"SJYM_S"_s, sjymS, u"SJYM_E"_s, sjymE);
     if (isZeroNot)
-        conditions << WITH_DAYS;
-    SelectFrom(qry, tuuin, conditions, TU_ORDER,
-               {{QStringLiteral("SJYM_S"), sjymS}, {QStringLiteral("SJYM_E"), sjymE}});
-    if (isZeroNot)
-        qry.paramByName(QStringLiteral("TU_TDT")).setValue(NO_TREATMENT_DAYS);
+        sql.ne(u"TU_TDT"_s, NO_TREATMENT_DAYS);
+    sql.orderBy(TU_ORDER).prepare(qry);
 }
 
 void SelTuLast(TDBQuery& qry, const QString& tuuin, bool inRange, const QString& sjymS,
                const QString& sjymE) {
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT * FROM %1 AS TU ").arg(tuuin) +
-                     QStringLiteral("INNER JOIN ( SELECT MAX(TU_KNOYM) AS MAX_TU_KNOYM FROM %1 ")
-                         .arg(tuuin) +
-                     QStringLiteral("             WHERE  (TU_TDT <> :TU_TDT) ") +
-                     (inRange
-                          ? QStringLiteral("               AND (%1 BETWEEN :SJYM_S AND :SJYM_E) ")
-                                .arg(TU_MONTH)
-                          : QString()) +
-                     QStringLiteral("             GROUP BY SUBSTRING(TU_KNOYM,1,5) ") +
-                     QStringLiteral("           ) AS TU2 ") +
-                     QStringLiteral("ON TU.TU_KNOYM = TU2.MAX_TU_KNOYM ") +
-                     QStringLiteral("ORDER BY TU.TU_KNOYM, TU.TU_REC_NO "),
-                 {{QStringLiteral("TU_TDT"), NO_TREATMENT_DAYS}});
-    if (inRange) {
-        qry.paramByName(QStringLiteral("SJYM_S")).setValue(sjymS);
-        qry.paramByName(QStringLiteral("SJYM_E")).setValue(sjymE);
-    }
+    Sql last(u"SELECT MAX(TU_KNOYM) AS MAX_TU_KNOYM FROM "_s + tuuin + u' ');
+    last.ne(u"TU_TDT"_s, NO_TREATMENT_DAYS);
+    if (inRange)
+        last.between(TU_MONTH, u"SJYM_S"_s, sjymS, u"SJYM_E"_s, sjymE);
+    last.groupBy(TU_CHART);
+    Sql(u"SELECT * FROM "_s + tuuin + u" AS TU INNER JOIN ( "_s + last.text() +
+        u" ) AS TU2 ON TU.TU_KNOYM = TU2.MAX_TU_KNOYM "_s)
+        .bind(last.params())
+        .orderBy(u"TU.TU_KNOYM, TU.TU_REC_NO"_s)
+        .prepare(qry);
 }
 
 void SelTuLastKarte(TDBQuery& qry, const QString& tuuin, const QString& tuKarte) {
-    PrepareQuery(
-        qry,
-        QStringLiteral("SELECT * FROM %1 ").arg(tuuin) +
-            where({QStringLiteral("(%1 = :TU_KARTE)").arg(TU_CHART), WITH_DAYS}) +
-            QStringLiteral("ORDER BY TU_KNOYM DESC, TU_REC_NO LIMIT 1"),
-        {{QStringLiteral("TU_KARTE"), tuKarte}, {QStringLiteral("TU_TDT"), NO_TREATMENT_DAYS}});
+    selectFrom(tuuin)
+        .compare(TU_CHART, "=", u"TU_KARTE"_s, tuKarte)
+        .ne(u"TU_TDT"_s, NO_TREATMENT_DAYS)
+        .orderBy(u"TU_KNOYM DESC, TU_REC_NO"_s)
+        .tail(u"LIMIT 1"_s)
+        .prepare(qry);
 }
 
 void SelTuLastKarteSjym(TDBQuery& qry, const QString& tuuin, const QString& tuKarte,
                         const QString& tuSjym) {
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT * FROM %1 ").arg(tuuin) +
-                     where({QStringLiteral("(%1 = :TU_KARTE)").arg(TU_CHART),
-                            QStringLiteral("(%1 <= :TU_SJYM)").arg(TU_MONTH), WITH_DAYS}) +
-                     QStringLiteral("ORDER BY TU_KNOYM DESC, TU_REC_NO LIMIT 1"),
-                 {{QStringLiteral("TU_KARTE"), tuKarte},
-                  {QStringLiteral("TU_SJYM"), tuSjym},
-                  {QStringLiteral("TU_TDT"), NO_TREATMENT_DAYS}});
+    selectFrom(tuuin)
+        .compare(TU_CHART, "=", u"TU_KARTE"_s, tuKarte)
+        .compare(TU_MONTH, "<=", u"TU_SJYM"_s, tuSjym)
+        .ne(u"TU_TDT"_s, NO_TREATMENT_DAYS)
+        .orderBy(u"TU_KNOYM DESC, TU_REC_NO"_s)
+        .tail(u"LIMIT 1"_s)
+        .prepare(qry);
 }
 
 void SelTuRangeExistsNiFromTo(TDBQuery& qry, const QString& tuuin, const QString& nikkei,
                               const QDateTime& dateS, const QDateTime& dateE) {
-    SelectFrom(qry, tuuin + QStringLiteral(" AS TU"),
-               {QStringLiteral("(SUBSTRING(TU.TU_KNOYM,1,5) IN (SELECT NI_KARUTE FROM %1 WHERE "
-                               "NI_YMD BETWEEN :DATE_S AND :DATE_E))")
-                    .arg(nikkei),
-                QStringLiteral("(SUBSTRING(TU.TU_KNOYM,6,4) <= :SJYM_E)"),
-                QStringLiteral("(TU.TU_TDT <> :TU_TDT)")},
-               QStringLiteral("TU.TU_KNOYM,TU.TU_REC_NO"),
-               {{QStringLiteral("DATE_S"), dateParam(dateS)},
-                {QStringLiteral("DATE_E"), dateParam(dateE)},
-                {QStringLiteral("SJYM_E"), DateToWarekiYM(dateE.date())},
-                {QStringLiteral("TU_TDT"), NO_TREATMENT_DAYS}});
+    selectFrom(tuuin + u" AS TU"_s)
+        .in(u"SUBSTRING(TU.TU_KNOYM,1,5)"_s, nikkeiCharts(nikkei, dateS, dateE))
+        .compare(u"SUBSTRING(TU.TU_KNOYM,6,4)"_s, "<=", u"SJYM_E"_s, DateToWarekiYM(dateE.date()))
+        .ne(u"TU.TU_TDT"_s, NO_TREATMENT_DAYS)
+        .orderBy(u"TU.TU_KNOYM,TU.TU_REC_NO"_s)
+        .prepare(qry);
 }
 
 // ---- Injuries ----
 
 void SelSyoubyouPeriod(TDBQuery& qry, const QString& syoubyou, bool judo, const QString& karte,
                        const QDate& startD, const QDate& endD) {
-    QString sql = QStringLiteral("SELECT * FROM %1 ").arg(syoubyou) + QStringLiteral("  WHERE ");
+    Sql sql = selectFrom(syoubyou);
     if (!karte.isEmpty())
-        sql += QStringLiteral("(SY_KARUTE = :SY_KARUTE) AND ");
+        sql.eq(u"SY_KARUTE"_s, karte);
     if (judo)
-        sql += QStringLiteral("        (SY_SORT BETWEEN '0' AND '9') AND ");
-    sql += QStringLiteral("        (SY_SYYMD <= :END_D) AND ") + QStringLiteral("        (  ") +
-           QStringLiteral("          ((SY_SYYMD >= :START_D) AND (SY_SYYMD <= :END_D )) OR ") +
-           QStringLiteral("          ((SY_SEYMD >= :START_D) AND (SY_SEYMD <= :END_D )) OR ") +
-           QStringLiteral("          ((SY_SYYMD < :START_D)  AND (SY_SEYMD IS NULL   )) OR ") +
-           QStringLiteral("          ((SY_SYYMD < :START_D)  AND (SY_SEYMD > :END_D )) ") +
-           QStringLiteral("        ) ");
+        sql.raw(u"(SY_SORT BETWEEN '0' AND '9')"_s);
+    sql.compare(u"SY_SYYMD"_s, "<=", u"END_D"_s, endD)
+        .raw(u"( ((SY_SYYMD >= :START_D) AND (SY_SYYMD <= :END_D )) OR "
+             "  ((SY_SEYMD >= :START_D) AND (SY_SEYMD <= :END_D )) OR "
+             "  ((SY_SYYMD < :START_D)  AND (SY_SEYMD IS NULL   )) OR "
+             "  ((SY_SYYMD < :START_D)  AND (SY_SEYMD > :END_D )) )"_s,
+             {{u"START_D"_s, startD}, {u"END_D"_s, endD}});
     if (judo)
-        sql += orderBy(karte.isEmpty() ? QStringLiteral("SY_KARUTE,SY_SORT,SY_SYYMD,SY_REC_NO")
-                                       : QStringLiteral("SY_SORT,SY_SYYMD,SY_REC_NO"));
+        sql.orderBy(karte.isEmpty() ? u"SY_KARUTE,SY_SORT,SY_SYYMD,SY_REC_NO"_s
+                                    : u"SY_SORT,SY_SYYMD,SY_REC_NO"_s);
     else
-        sql += orderBy(karte.isEmpty() ? QStringLiteral("SY_KARUTE, SY_REC_NO")
-                                       : QStringLiteral("SY_REC_NO"));
-    PrepareQuery(qry, sql, {{QStringLiteral("START_D"), startD}, {QStringLiteral("END_D"), endD}});
-    if (!karte.isEmpty())
-        qry.paramByName(QStringLiteral("SY_KARUTE")).setValue(karte);
+        sql.orderBy(karte.isEmpty() ? u"SY_KARUTE, SY_REC_NO"_s : u"SY_REC_NO"_s);
+    sql.prepare(qry);
 }
 
 void SelSyoubyouSirial(TDBQuery& qry, const QString& syoubyou, int sySirial) {
-    SelectFrom(qry, syoubyou, {QStringLiteral("(SY_SIRIAL = :SY_SIRIAL)")},
-               QStringLiteral("SY_REC_NO"), {{QStringLiteral("SY_SIRIAL"), sySirial}});
+    selectFrom(syoubyou).eq(u"SY_SIRIAL"_s, sySirial).orderBy(u"SY_REC_NO"_s).prepare(qry);
 }
 
 // ---- Daily records ----
 
 void SelNiSjymStartEnd(TDBQuery& qry, const QString& nikkei, const QString& niKarute,
                        const QDate& niYmds, const QDate& niYmde) {
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT * FROM %1 ").arg(nikkei) +
-                     QStringLiteral("  WHERE (NI_KARUTE = :NI_KARUTE) AND (NI_YMD BETWEEN "
-                                    ":NI_YMDS AND :NI_YMDE) ") +
-                     QStringLiteral("  ORDER BY NI_YMD, NI_REC_NO "),
-                 {{QStringLiteral("NI_KARUTE"), niKarute},
-                  {QStringLiteral("NI_YMDS"), niYmds},
-                  {QStringLiteral("NI_YMDE"), niYmde}});
+    selectFrom(nikkei)
+        .eq(u"NI_KARUTE"_s, niKarute)
+        .between(u"NI_YMD"_s, u"NI_YMDS"_s, niYmds, u"NI_YMDE"_s, niYmde)
+        .orderBy(u"NI_YMD, NI_REC_NO"_s)
+        .prepare(qry);
 }
 
 void SelNiRangeSjymDayStartEnd(TDBQuery& qry, const QString& nikkei, const QDate& niYmds,
                                const QDate& niYmde) {
-    SelectFrom(qry, nikkei, {QStringLiteral("(NI_YMD BETWEEN :NI_YMDS AND :NI_YMDE)")},
-               QStringLiteral("NI_REC_NO"),
-               {{QStringLiteral("NI_YMDS"), niYmds}, {QStringLiteral("NI_YMDE"), niYmde}});
+    selectFrom(nikkei)
+        .between(u"NI_YMD"_s, u"NI_YMDS"_s, niYmds, u"NI_YMDE"_s, niYmde)
+        .orderBy(u"NI_REC_NO"_s)
+        .prepare(qry);
 }
 
 void SelNiJyuRangeSjymDay(TDBQuery& qry, const QString& nikkei, const QDateTime& niYmd) {
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT * FROM %1 AS NI ").arg(nikkei) +
-                     leftJoinCurrentJyu(QStringLiteral("NI.NI_KARUTE")) +
-                     where({QStringLiteral("(NI.NI_YMD = :NI_YMD)")}) +
-                     orderBy(QStringLiteral("NI.NI_REC_NO")),
-                 {{QStringLiteral("NI_YMD"), dateParam(niYmd)}});
+    Sql(u"SELECT * FROM "_s + nikkei + u" AS NI "_s + leftJoinCurrentJyu(u"NI.NI_KARUTE"_s))
+        .eq(u"NI.NI_YMD"_s, dateParam(niYmd))
+        .orderBy(u"NI.NI_REC_NO"_s)
+        .prepare(qry);
 }
 
 void SelNiListKarute(TDBQuery& qry, const QString& nikkei, const QDateTime& symds,
                      const QDateTime& symde) {
-    PrepareQuery(
-        qry,
-        QStringLiteral("SELECT NI.NI_KARUTE, COUNT(NI.NI_YMD) AS CNT_NI_YMD, ") + niSums() +
-            QStringLiteral(", JU.* FROM %1 AS NI ").arg(nikkei) +
-            leftJoinCurrentJyu(QStringLiteral("NI.NI_KARUTE")) +
-            where({QStringLiteral("(NI.NI_YMD BETWEEN :SYMDS AND :SYMDE)")}) +
-            QStringLiteral("  GROUP BY NI.NI_KARUTE ") + orderBy(QStringLiteral("NI.NI_KARUTE")),
-        {{QStringLiteral("SYMDS"), dateParam(symds)}, {QStringLiteral("SYMDE"), dateParam(symde)}});
+    Sql(u"SELECT NI.NI_KARUTE, COUNT(NI.NI_YMD) AS CNT_NI_YMD, "_s + niSums() + u", JU.* FROM "_s +
+        nikkei + u" AS NI "_s + leftJoinCurrentJyu(u"NI.NI_KARUTE"_s))
+        .between(u"NI.NI_YMD"_s, u"SYMDS"_s, dateParam(symds), u"SYMDE"_s, dateParam(symde))
+        .groupBy(u"NI.NI_KARUTE"_s)
+        .orderBy(u"NI.NI_KARUTE"_s)
+        .prepare(qry);
 }
 
 void SelNiListYmd(TDBQuery& qry, const QString& nikkei, const QDateTime& symds,
                   const QDateTime& symde) {
-    PrepareQuery(
-        qry,
-        QStringLiteral("SELECT NI.NI_YMD, COUNT(NI.NI_KARUTE) AS CNT_NI_KARUTE, ") + niSums() +
-            QStringLiteral("FROM %1 AS NI ").arg(nikkei) +
-            where({QStringLiteral("(NI.NI_YMD BETWEEN :SYMDS AND :SYMDE)")}) +
-            QStringLiteral("  GROUP BY NI.NI_YMD ") + orderBy(QStringLiteral("NI.NI_YMD")),
-        {{QStringLiteral("SYMDS"), dateParam(symds)}, {QStringLiteral("SYMDE"), dateParam(symde)}});
+    Sql(u"SELECT NI.NI_YMD, COUNT(NI.NI_KARUTE) AS CNT_NI_KARUTE, "_s + niSums() + u"FROM "_s +
+        nikkei + u" AS NI "_s)
+        .between(u"NI.NI_YMD"_s, u"SYMDS"_s, dateParam(symds), u"SYMDE"_s, dateParam(symde))
+        .groupBy(u"NI.NI_YMD"_s)
+        .orderBy(u"NI.NI_YMD"_s)
+        .prepare(qry);
 }
 
 // ---- Remarks ----
 
 void SelTekiYmFdren(TDBQuery& qry, const QString& tekiyo, const QString& teYmfdren) {
-    SelectFrom(qry, tekiyo, {QStringLiteral("(TE_YMFDREN = :TE_YMFDREN)")},
-               QStringLiteral("TE_REC_NO"), {{QStringLiteral("TE_YMFDREN"), teYmfdren}});
+    selectFrom(tekiyo).eq(u"TE_YMFDREN"_s, teYmfdren).orderBy(u"TE_REC_NO"_s).prepare(qry);
 }
 
 void SelTekiYmFdrenRange(TDBQuery& qry, const QString& tekiyo, const QString& teYmfdrenS,
                          const QString& teYmfdrenE) {
-    SelectFrom(qry, tekiyo,
-               {QStringLiteral("(TE_YMFDREN BETWEEN :TE_YMFDREN_S AND :TE_YMFDREN_E)")},
-               QStringLiteral("TE_YMFDREN,TE_REC_NO"),
-               {{QStringLiteral("TE_YMFDREN_S"), teYmfdrenS},
-                {QStringLiteral("TE_YMFDREN_E"), teYmfdrenE}});
+    selectFrom(tekiyo)
+        .between(u"TE_YMFDREN"_s, u"TE_YMFDREN_S"_s, teYmfdrenS, u"TE_YMFDREN_E"_s, teYmfdrenE)
+        .orderBy(u"TE_YMFDREN,TE_REC_NO"_s)
+        .prepare(qry);
 }
 
 void SelTekiSjymOnly(TDBQuery& qry, const QString& tekiyo, const QString& argSjym) {
-    SelectFrom(qry, tekiyo, {QStringLiteral("SUBSTRING(TE_YMFDREN,1,4) = :SJYM")},
-               QStringLiteral("TE_YMFDREN,TE_REC_NO"), {{QStringLiteral("SJYM"), argSjym}});
+    selectFrom(tekiyo)
+        .compare(u"SUBSTRING(TE_YMFDREN,1,4)"_s, "=", u"SJYM"_s, argSjym)
+        .orderBy(u"TE_YMFDREN,TE_REC_NO"_s)
+        .prepare(qry);
 }
 
 // ---- Receipts ----
 
 bool isExistsReceExeymFdren(TDBQuery& own, const QString& tableName, const QString& reExeym,
                             const QString& reFdren) {
-    return lookUpInt(
-               own,
-               QStringLiteral("SELECT COUNT(RE_FDREN) AS FDRENCNT FROM %1 ")
-                       .arg(ReceTableName(tableName)) +
-                   where({QStringLiteral("(RE_EXEYM = :RE_EXEYM)"),
-                          QStringLiteral("(RE_FDREN = :RE_FDREN)")}),
-               {{QStringLiteral("RE_EXEYM"), reExeym}, {QStringLiteral("RE_FDREN"), reFdren}}) > 0;
+    const Sql count = std::move(
+        Sql(u"SELECT COUNT(RE_FDREN) AS FDRENCNT FROM "_s + ReceTableName(tableName) + u' ')
+            .eq(u"RE_EXEYM"_s, reExeym)
+            .eq(u"RE_FDREN"_s, reFdren));
+    return lookUpInt(own, count.text(), count.params()) > 0;
 }
 
 void SelReceRecNo(TDBQuery& qry, const QString& tableName, int reRecNo) {
-    SelectFrom(qry, ReceTableName(tableName), {QStringLiteral("(RE_REC_NO = :RE_REC_NO)")}, {},
-               {{QStringLiteral("RE_REC_NO"), reRecNo}});
+    selectFrom(ReceTableName(tableName)).eq(u"RE_REC_NO"_s, reRecNo).prepare(qry);
 }
 
 void SelReceExeym(TDBQuery& qry, const QString& tableName, const QString& reExeym) {
-    SelectFrom(qry, ReceTableName(tableName), {QStringLiteral("(RE_EXEYM = :RE_EXEYM)")},
-               QStringLiteral("RE_REC_NO"), {{QStringLiteral("RE_EXEYM"), reExeym}});
+    selectFrom(ReceTableName(tableName))
+        .eq(u"RE_EXEYM"_s, reExeym)
+        .orderBy(u"RE_REC_NO"_s)
+        .prepare(qry);
 }
 
 void SelReceExeymKarute(TDBQuery& qry, const QString& tableName, const QString& reExeym,
                         const QString& reKarute) {
-    SelectFrom(
-        qry, ReceTableName(tableName),
-        {QStringLiteral("(RE_EXEYM = :RE_EXEYM)"), QStringLiteral("(RE_KARUTE = :RE_KARUTE)")},
-        QStringLiteral("RE_REC_NO"),
-        {{QStringLiteral("RE_EXEYM"), reExeym}, {QStringLiteral("RE_KARUTE"), reKarute}});
+    selectFrom(ReceTableName(tableName))
+        .eq(u"RE_EXEYM"_s, reExeym)
+        .eq(u"RE_KARUTE"_s, reKarute)
+        .orderBy(u"RE_REC_NO"_s)
+        .prepare(qry);
 }
 
 void SelReceExeymFdren(TDBQuery& qry, const QString& tableName, const QString& reExeym,
                        const QString& reFdren) {
-    SelectFrom(qry, ReceTableName(tableName),
-               {QStringLiteral("(RE_EXEYM = :RE_EXEYM)"), QStringLiteral("(RE_FDREN = :RE_FDREN)")},
-               QStringLiteral("RE_REC_NO"),
-               {{QStringLiteral("RE_EXEYM"), reExeym}, {QStringLiteral("RE_FDREN"), reFdren}});
+    selectFrom(ReceTableName(tableName))
+        .eq(u"RE_EXEYM"_s, reExeym)
+        .eq(u"RE_FDREN"_s, reFdren)
+        .orderBy(u"RE_REC_NO"_s)
+        .prepare(qry);
 }
 
 void DelReceExeym(TDBQuery& own, const QString& tableName, const QString& reExeym) {
-    execStatement(own,
-                  QStringLiteral("DELETE FROM %1 ").arg(ReceTableName(tableName)) +
-                      where({QStringLiteral("(RE_EXEYM = :RE_EXEYM)")}),
-                  {{QStringLiteral("RE_EXEYM"), reExeym}});
+    Sql(u"DELETE FROM "_s + ReceTableName(tableName) + u' ')
+        .eq(u"RE_EXEYM"_s, reExeym)
+        .execute(own);
 }
 
 void SelReceTotal(TDBQuery& qry, const QString& tableName, const QString& reExeym,
                   bool withoutKyosei) {
-    QStringList conditions{QStringLiteral("(RE_EXEYM = :RE_EXEYM)"),
-                           QStringLiteral("(ifnull(RE_HO_CODE,'') <> '00000001')")};
+    Sql sql(u"SELECT RE_SYUB ,RE_HKSORT ,COUNT( RE_SYUB) AS CNT_RE_SYUB ,"
+            "SUM( RE_PRNSGN) AS SUM_RE_PRNSGN,SUM( RE_GOKEI ) AS SUM_RE_GOKEI,"
+            "SUM( RE_SEIKYU ) AS SUM_RE_SEIKYU,AVG( RE_GOKEI ) AS AVG_RE_GOKEI FROM "_s +
+            ReceTableName(tableName) + u' ');
+    sql.eq(u"RE_EXEYM"_s, reExeym).raw(u"(ifnull(RE_HO_CODE,'') <> '00000001')"_s);
     if (withoutKyosei)
-        conditions << QStringLiteral("(ifnull(RE_KYOSEI,'') <> '9')");
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT RE_SYUB ,RE_HKSORT ,") +
-                     QStringLiteral("COUNT( RE_SYUB) AS CNT_RE_SYUB ,") +
-                     QStringLiteral("SUM( RE_PRNSGN) AS SUM_RE_PRNSGN,") +
-                     QStringLiteral("SUM( RE_GOKEI ) AS SUM_RE_GOKEI,") +
-                     QStringLiteral("SUM( RE_SEIKYU ) AS SUM_RE_SEIKYU,") +
-                     QStringLiteral("AVG( RE_GOKEI ) AS AVG_RE_GOKEI ") +
-                     QStringLiteral("FROM %1 ").arg(ReceTableName(tableName)) + where(conditions) +
-                     QStringLiteral("  GROUP BY RE_SYUB, RE_HKSORT ") +
-                     orderBy(QStringLiteral("RE_SYUB, RE_HKSORT")),
-                 {{QStringLiteral("RE_EXEYM"), reExeym}});
+        sql.raw(u"(ifnull(RE_KYOSEI,'') <> '9')"_s);
+    sql.groupBy(u"RE_SYUB, RE_HKSORT"_s).orderBy(u"RE_SYUB, RE_HKSORT"_s).prepare(qry);
 }
 
 } // namespace twins

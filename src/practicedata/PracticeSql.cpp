@@ -31,14 +31,6 @@ QPair<QDate, QDate> monthRange(const QString& sjym) {
     return {start.isValid() ? start : DATE_ZERO, end.isValid() ? end : DATE_ZERO};
 }
 
-void SelectFrom(TDBQuery& qry, const QString& table, const QStringList& conditions,
-                const QString& order, const Params& params) {
-    PrepareQuery(qry,
-                 QStringLiteral("SELECT * FROM %1 ").arg(table) + where(conditions) +
-                     (order.isEmpty() ? QString() : orderBy(order)),
-                 params);
-}
-
 int GetLastSirial(TDBQuery& own, const QString& table, const QString& column) {
     return lookUpInt(own, QStringLiteral("SELECT MAX(%1) AS MAX_%1 FROM %2 ").arg(column, table));
 }
@@ -124,6 +116,10 @@ Sql& Sql::eq(const QString& column, const QVariant& value) {
     return compare(column, "=", bareName(column), value);
 }
 
+Sql& Sql::ne(const QString& column, const QVariant& value) {
+    return compare(column, "<>", bareName(column), value);
+}
+
 Sql& Sql::compare(const QString& column, const char* op, const QString& param,
                   const QVariant& value) {
     conditions_ << QStringLiteral("(%1 %2 :%3)").arg(column, QLatin1String(op), param);
@@ -157,6 +153,10 @@ Sql& Sql::kanaRange(const QString& column, const QString& start, const QString& 
     return *this;
 }
 
+Sql& Sql::in(const QString& column, const Sql& subquery) {
+    return raw(QStringLiteral("(%1 IN (%2))").arg(column, subquery.text()), subquery.params_);
+}
+
 Sql& Sql::raw(const QString& condition, const Params& params) {
     conditions_ << condition;
     params_ += params;
@@ -165,6 +165,16 @@ Sql& Sql::raw(const QString& condition, const Params& params) {
 
 Sql& Sql::bind(const QString& name, const QVariant& value) {
     params_.append({name, value});
+    return *this;
+}
+
+Sql& Sql::bind(const Params& params) {
+    params_ += params;
+    return *this;
+}
+
+Sql& Sql::groupBy(const QString& columns) {
+    group_ = columns;
     return *this;
 }
 
@@ -180,6 +190,7 @@ Sql& Sql::tail(const QString& text) {
 
 QString Sql::text() const {
     return head_ + where(conditions_) +
+           (group_.isEmpty() ? QString() : QStringLiteral("  GROUP BY ") + group_ + u' ') +
            (order_.isEmpty() ? QString() : practice_sql::orderBy(order_)) + tail_;
 }
 

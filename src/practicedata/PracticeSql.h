@@ -34,9 +34,6 @@ QPair<QDate, QDate> monthRange(const QString& sjym);
 // The day map of a visit record without treatment days.
 inline const QString NO_TREATMENT_DAYS(31, u'0');
 
-// SELECT * FROM `table` with the conditions, ordered; values bound by name.
-void SelectFrom(TDBQuery& qry, const QString& table, const QStringList& conditions,
-                const QString& order, const Params& params = {});
 // The maximum of an integer column (the serials); 0 for an empty table.
 int GetLastSirial(TDBQuery& own, const QString& table, const QString& column);
 // Joins each row to its patient's current record, as "JU".
@@ -74,6 +71,8 @@ public:
 
     // "(column = :column)".
     Sql& eq(const QString& column, const QVariant& value);
+    // "(column <> :column)".
+    Sql& ne(const QString& column, const QVariant& value);
     // "(column op :param)".
     Sql& compare(const QString& column, const char* op, const QString& param,
                  const QVariant& value);
@@ -85,10 +84,15 @@ public:
     // A kana range on `column` (parameters KANA1_START, KANA1_END, KANA1_LIKE): the end also takes
     // every name that begins with it. An empty bound leaves that side open; none, no condition.
     Sql& kanaRange(const QString& column, const QString& start, const QString& end);
+    // "(column IN (subquery))", with the subquery's parameters.
+    Sql& in(const QString& column, const Sql& subquery);
     // A condition as written, with the parameters it names.
     Sql& raw(const QString& condition, const Params& params = {});
     // A parameter of the head or the tail.
     Sql& bind(const QString& name, const QVariant& value);
+    // The parameters of a subquery written into the head.
+    Sql& bind(const Params& params);
+    Sql& groupBy(const QString& columns);
     Sql& orderBy(const QString& columns);
     // Text after the conditions and the order ("  LIMIT 1 ").
     Sql& tail(const QString& text);
@@ -103,6 +107,7 @@ public:
 private:
     QString head_;
     QStringList conditions_;
+    QString group_;
     QString order_;
     QString tail_;
     Params params_;
