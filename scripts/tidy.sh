@@ -7,6 +7,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 base=${1:-HEAD~1}
 build=${SMK_BUILD_DIR:-$root/build}
 cd "$root"
+if ! git rev-parse --verify -q "$base^{commit}" >/dev/null; then
+    echo "No commit $base to compare with."
+    exit 0
+fi
 mapfile -t files < <(git diff --name-only --diff-filter=AM "$base" -- '*.cpp')
 if ((${#files[@]} == 0)); then
     echo "No C++ source changed since $base."

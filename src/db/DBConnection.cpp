@@ -2,10 +2,12 @@
 
 #include "common/SmkException.h"
 #include "common/UiServices.h"
+#include "db/DBQuery.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -88,7 +90,18 @@ void TDBConnection::open() {
         throw databaseError(dbErrorText(db.lastError()));
 }
 
+void TDBConnection::rememberLiveQuery(TDBQuery* query) {
+    m_liveQueries.append(query);
+}
+
+void TDBConnection::forgetLiveQuery(TDBQuery* query) {
+    m_liveQueries.removeOne(query);
+}
+
 void TDBConnection::close() {
+    // Rows read before the connection closed stay readable, as when each was fetched at open.
+    for (TDBQuery* query : std::exchange(m_liveQueries, {}))
+        query->keepRows();
     QSqlDatabase db = qtDatabase();
     if (db.isOpen() && m_inTransaction)
         db.rollback();

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class TDBQuery;
+
 // One named connection to the local database server. It keeps the parameters it was last given
 // and opens itself with them when a query needs it ("automatic connect on first use").
 //
@@ -45,12 +47,17 @@ public:
 
     QSqlDatabase qtDatabase() const;
 
+    // Queries whose rows are still in the client library's buffer, which closing takes away.
+    void rememberLiveQuery(TDBQuery* query);
+    void forgetLiveQuery(TDBQuery* query);
+
 private:
     QString m_name;
     QString m_qtName;
     bool m_emptyAsNull;
     QString m_characterSet;
     bool m_inTransaction = false;
+    QList<TDBQuery*> m_liveQueries;
 };
 
 class QSqlError;

@@ -33,8 +33,7 @@ QVariant TDBField::value() const {
         return m_query->m_buffer.at(static_cast<size_t>(m_index));
     if (m_query->eof())
         throw databaseError(QStringLiteral("%1: no current record").arg(fieldName()));
-    return m_query->m_rows.at(static_cast<size_t>(m_query->m_current))
-        .at(static_cast<size_t>(m_index));
+    return m_query->cell(m_query->m_current, m_index);
 }
 
 bool TDBField::isNull() const {
@@ -59,6 +58,74 @@ void TDBField::setValue(const QVariant& value) {
 
 void TDBField::clear() {
     setValue(QVariant());
+}
+
+TDBQuery::TDBQuery(const TDBQuery& other)
+    : filtered(other.filtered), paramCheck(other.paramCheck),
+      updateTableName(other.updateTableName), m_connection(other.m_connection), m_sql(other.m_sql),
+      m_params(other.m_params), m_active(other.m_active), m_record(other.m_record),
+      m_current(other.m_current), m_appending(other.m_appending), m_buffer(other.m_buffer),
+      m_assigned(other.m_assigned) {
+    // Two queries cannot share the client library's buffer.
+    const_cast<TDBQuery&>(other).keepRows();
+    m_rows = other.m_rows;
+}
+
+TDBQuery& TDBQuery::operator=(const TDBQuery& other) {
+    if (this != &other) {
+        TDBQuery copy(other);
+        close();
+        filtered = copy.filtered;
+        paramCheck = copy.paramCheck;
+        updateTableName = copy.updateTableName;
+        m_connection = copy.m_connection;
+        m_sql = copy.m_sql;
+        m_params = copy.m_params;
+        m_active = copy.m_active;
+        m_record = copy.m_record;
+        m_rows = std::move(copy.m_rows);
+        m_current = copy.m_current;
+        m_appending = copy.m_appending;
+        m_buffer = copy.m_buffer;
+        m_assigned = copy.m_assigned;
+    }
+    return *this;
+}
+
+TDBQuery::~TDBQuery() {
+    close();
+}
+
+QVariant TDBQuery::cell(int row, int column) {
+    if (!m_live)
+        return m_rows.at(static_cast<size_t>(row)).at(static_cast<size_t>(column));
+    if (row != m_liveRow) {
+        // Reading on is one step; the client library seeks from the first row.
+        const bool ok = row == m_liveRow + 1 ? m_live->next() : m_live->seek(row);
+        if (!ok)
+            throw databaseError(
+                QStringLiteral("%1: no current record").arg(m_record.fieldName(column)));
+        m_liveRow = row;
+    }
+    return m_live->value(column);
+}
+
+void TDBQuery::keepRows() {
+    if (!m_live)
+        return;
+    const int columns = m_record.count();
+    std::vector<std::vector<QVariant>> rows(static_cast<size_t>(m_liveCount));
+    for (int r = 0; r < m_liveCount; ++r) {
+        rows[static_cast<size_t>(r)].reserve(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c)
+            rows[static_cast<size_t>(r)].push_back(cell(r, c));
+    }
+    m_rows = std::move(rows);
+    m_live.reset();
+    m_liveRow = -1;
+    m_liveCount = 0;
+    if (m_connection)
+        m_connection->forgetLiveQuery(this);
 }
 
 void TDBQuery::setConnection(TDBConnection* connection) {
@@ -224,41 +291,64 @@ int TDBQuery::execSql() {
 void TDBQuery::open() {
     QSqlQuery q = startOnConnection();
     const Prepared p = prepared();
-    q.setForwardOnly(true);
-    if (p.names.isEmpty()) {
+    auto readRows = [this](QSqlQuery& from) {
+        while (from.next()) {
+            std::vector<QVariant> row;
+            row.reserve(static_cast<size_t>(m_record.count()));
+            for (int i = 0; i < m_record.count(); ++i)
+                row.push_back(from.value(i));
+            m_rows.push_back(std::move(row));
+        }
+        CheckSqlStep(from, !from.lastError().isValid());
+    };
+    if (!p.names.isEmpty()) {
+        // A prepared statement stores every row in the client library, which seeks in them.
+        auto live = std::make_unique<QSqlQuery>(std::move(q));
+        CheckSqlStep(*live, live->prepare(p.text));
+        for (const QString& name : p.names) {
+            const TDBParam& param = paramByName(name);
+            live->addBindValue(bindable(param.value(), param.dataType));
+        }
+        CheckSqlStep(*live, live->exec());
+        if (!live->isSelect())
+            throw databaseError(QStringLiteral("結果セットを返さない文です"));
+        m_record = live->record();
+        if (live->size() >= 0) {
+            m_liveCount = live->size();
+            m_live = std::move(live);
+            m_liveRow = -1;
+            m_connection->rememberLiveQuery(this);
+        } else {
+            readRows(*live);
+        }
+    } else {
+        q.setForwardOnly(true);
         // In a batch the first statement with rows gives them ("SET @n:=0; SELECT ...").
         CheckSqlStep(q, q.exec(p.text));
         while (!q.isSelect() && q.nextResult()) {
         }
         CheckSqlStep(q, !q.lastError().isValid());
-    } else {
-        CheckSqlStep(q, q.prepare(p.text));
-        for (const QString& name : p.names) {
-            const TDBParam& param = paramByName(name);
-            q.addBindValue(bindable(param.value(), param.dataType));
+        if (!q.isSelect())
+            throw databaseError(QStringLiteral("結果セットを返さない文です"));
+        m_record = q.record();
+        readRows(q);
+        // What follows in a batch still runs, and its errors count.
+        while (q.nextResult()) {
         }
-        CheckSqlStep(q, q.exec());
+        CheckSqlStep(q, !q.lastError().isValid());
     }
-    if (!q.isSelect())
-        throw databaseError(QStringLiteral("結果セットを返さない文です"));
-    m_record = q.record();
-    while (q.next()) {
-        std::vector<QVariant> row;
-        row.reserve(static_cast<size_t>(m_record.count()));
-        for (int i = 0; i < m_record.count(); ++i)
-            row.push_back(q.value(i));
-        m_rows.push_back(std::move(row));
-    }
-    CheckSqlStep(q, !q.lastError().isValid());
-    // What follows in a batch still runs, and its errors count.
-    while (q.nextResult()) {
-    }
-    CheckSqlStep(q, !q.lastError().isValid());
     m_active = true;
     m_current = 0;
 }
 
 void TDBQuery::close() {
+    if (m_live) {
+        m_live.reset();
+        m_liveRow = -1;
+        m_liveCount = 0;
+        if (m_connection)
+            m_connection->forgetLiveQuery(this);
+    }
     m_active = false;
     m_appending = false;
     m_rows.clear();
@@ -276,6 +366,7 @@ TDBField TDBQuery::fieldByName(const QString& name) {
 void TDBQuery::append() {
     if (!m_active)
         throw databaseError(QStringLiteral("クエリが開かれていません"));
+    keepRows();
     m_appending = true;
     m_buffer.assign(static_cast<size_t>(m_record.count()), QVariant());
     m_assigned.assign(static_cast<size_t>(m_record.count()), false);

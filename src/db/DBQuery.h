@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 class TDBConnection;
@@ -63,12 +64,18 @@ private:
     int m_index;
 };
 
-// A query or statement on one connection, like the data-access components of the original
-// design: SQL text held as lines, named parameters, every row fetched at open, and appending rows
+// A query or statement on one connection, like the dataset components of Windows database
+// programs: SQL text held as lines, named parameters, every row fetched at open, and appending rows
 // to the table of a query prepared for it.
+//
+// The rows of a query with parameters stay in the client library's buffer and become field values
+// only when they are read; closing the connection turns the rest into values of the query's own.
 class TDBQuery {
 public:
     explicit TDBQuery(TDBConnection* connection = nullptr) : m_connection(connection) {}
+    TDBQuery(const TDBQuery& other);
+    TDBQuery& operator=(const TDBQuery& other);
+    ~TDBQuery();
 
     TDBConnection* connection() const { return m_connection; }
     void setConnection(TDBConnection* connection);
@@ -97,7 +104,7 @@ public:
     void close();
     bool active() const { return m_active; }
 
-    int recordCount() const { return static_cast<int>(m_rows.size()); }
+    int recordCount() const { return m_live ? m_liveCount : static_cast<int>(m_rows.size()); }
     bool eof() const { return m_current >= recordCount(); }
     void first() { m_current = 0; }
     void last() { m_current = std::max(recordCount() - 1, 0); }
@@ -114,6 +121,7 @@ public:
 
 private:
     friend class TDBField;
+    friend class TDBConnection;
     struct Prepared {
         QString text;      // with "?" in place of the names
         QStringList names; // parameter names in order of appearance
@@ -123,6 +131,9 @@ private:
     QSqlQuery startOnConnection();
     void rebuildParams();
     QVariant bindable(const QVariant& value, QMetaType::Type type) const;
+    QVariant cell(int row, int column);
+    // Reads the rows still in the client library's buffer into m_rows and lets the buffer go.
+    void keepRows();
 
     TDBConnection* m_connection = nullptr;
     QStringList m_sql;
@@ -130,6 +141,9 @@ private:
     bool m_active = false;
     QSqlRecord m_record;
     std::vector<std::vector<QVariant>> m_rows;
+    std::unique_ptr<QSqlQuery> m_live; // the rows in the client library's buffer
+    int m_liveCount = 0;
+    int m_liveRow = -1; // where m_live stands
     int m_current = 0;
     bool m_appending = false;
     std::vector<QVariant> m_buffer;

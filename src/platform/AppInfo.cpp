@@ -1,6 +1,7 @@
 #include "platform/AppInfo.h"
 
 #include "platform/AppInfo_os.h"
+#include "platform/TestHooks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,7 +28,7 @@ QString applicationFolder() {
     return QFileInfo(applicationFilePath()).absolutePath();
 }
 
-void setApplicationFilePath(const QString& path) {
+void setApplicationFilePathForTests(const QString& path) {
     overridePath() = path;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // Entry points of the platform library for tests only; production code never includes this.
@@ -7,5 +8,7 @@ namespace platform {
 
 // The offset added to the real clock (Clock.h); 0 restores it.
 void setClockOffsetForTests(qint64 milliseconds);
+// Makes applicationFilePath() (AppInfo.h) answer `path`; an empty path restores the real one.
+void setApplicationFilePathForTests(const QString& path);
 
 } // namespace platform

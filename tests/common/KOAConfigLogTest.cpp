@@ -6,6 +6,7 @@
 #include "common/SmkException.h"
 #include "common/TestHooks.h"
 #include "platform/AppInfo.h"
+#include "platform/TestHooks.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>
@@ -21,8 +22,8 @@ TEST(HomeFolder, FromTheEnvironmentOrTheProgramFolder) {
     qunsetenv("SMK_HOME");
     // Started from a folder whose path holds blanks.
     QDir().mkpath(world.root() + QStringLiteral("/Program Files/ソラメク"));
-    platform::setApplicationFilePath(world.root() +
-                                     QStringLiteral("/Program Files/ソラメク/KOASMK"));
+    platform::setApplicationFilePathForTests(world.root() +
+                                             QStringLiteral("/Program Files/ソラメク/KOASMK"));
     writeBytes(world.root() + QStringLiteral("/Program Files/ソラメク/KOASMK"), "");
     EXPECT_EQ(KOAGetHomeDirectory(), world.root() + QStringLiteral("/Program Files/ソラメク/"));
     KOASetConfigValue(QStringLiteral("config"), QStringLiteral("k"), QStringLiteral("v"));
@@ -79,7 +80,7 @@ TEST(ConfigStore, ProgramsKeepSeparateFiles) {
         QStringLiteral("https://one/robots.txt"));
 
     KOAResetForTests();
-    platform::setApplicationFilePath(world.root() + QStringLiteral("/program/KOAUpdate"));
+    platform::setApplicationFilePathForTests(world.root() + QStringLiteral("/program/KOAUpdate"));
     EXPECT_EQ(
         KOAGetConfigValue(QStringLiteral("config"), QStringLiteral("robots"), QStringLiteral("d")),
         QStringLiteral("d"));

@@ -327,6 +327,54 @@ TEST(Queries, BatchesParametersAndAppending) {
     EXPECT_EQ(FTDBComBase->GetLastHokenSirial(), 10);
 }
 
+TEST(Queries, RowsOfAQueryWithParametersOutliveItsConnectionAndItsCopies) {
+    DBWorld world;
+    TDBConnection& con = FTDBConnect->FMainCon;
+    TDBQuery all(&con);
+    all.setSql(QStringLiteral("SELECT NE_ID, NE_TEXT_LONG, NE_END FROM Nengo ORDER BY NE_ID"));
+    all.open();
+    QStringList expected;
+    for (; !all.eof(); all.next())
+        expected << all.fields(0).asString() + all.fields(1).asString() +
+                        all.fields(2).asDateTime().toString(Qt::ISODate);
+    ASSERT_EQ(expected.size(), 5);
+    auto row = [](TDBQuery& q) {
+        return q.fields(0).asString() + q.fields(1).asString() +
+               q.fields(2).asDateTime().toString(Qt::ISODate);
+    };
+
+    TDBQuery q(&con);
+    q.setSql(QStringLiteral(
+        "SELECT NE_ID, NE_TEXT_LONG, NE_END FROM Nengo WHERE NE_ID >= :LOW ORDER BY NE_ID"));
+    q.paramByName(QStringLiteral("LOW")).setValue(0);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 5);
+    // Out of order, with other statements on the same connection in between.
+    q.last();
+    EXPECT_EQ(row(q), expected[4]);
+    EXPECT_EQ(scalar(con, QStringLiteral("SELECT 7")).toInt(), 7);
+    q.first();
+    EXPECT_EQ(row(q), expected[0]);
+    q.next();
+    EXPECT_EQ(row(q), expected[1]);
+
+    TDBQuery copy(q);
+    copy.next();
+    EXPECT_EQ(row(copy), expected[2]);
+    EXPECT_EQ(row(q), expected[1]);
+
+    // Closing the connection keeps the rows; the next query opens it again.
+    con.close();
+    q.next();
+    EXPECT_EQ(row(q), expected[2]);
+    EXPECT_EQ(scalar(con, QStringLiteral("SELECT 8")).toInt(), 8);
+    QStringList rest;
+    for (q.first(); !q.eof(); q.next())
+        rest << row(q);
+    EXPECT_EQ(rest, expected);
+    EXPECT_THROW(q.fields(0).value(), SmkException);
+}
+
 TEST(Queries, ParameterHelpers) {
     TDBParam p(QStringLiteral("P"));
     SetParamStrOrNull(p, QString());

@@ -3,6 +3,7 @@
 #include "common/KOACommon.h"
 #include "common/TestHooks.h"
 #include "platform/AppInfo.h"
+#include "platform/TestHooks.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>
@@ -34,13 +35,13 @@ TestWorld::TestWorld(const QString& program) {
     qputenv("SMK_DRIVE_ROOT", (root() + QStringLiteral("/drives")).toUtf8());
     qputenv("TEMP", temp().toUtf8());
     qputenv("XDG_RUNTIME_DIR", (root() + QStringLiteral("/run")).toUtf8());
-    platform::setApplicationFilePath(m_program);
+    platform::setApplicationFilePathForTests(m_program);
     KOAResetForTests();
 }
 
 TestWorld::~TestWorld() {
     KOAResetForTests();
-    platform::setApplicationFilePath(QString());
+    platform::setApplicationFilePathForTests(QString());
     for (int i = 0; i < 4; ++i) {
         if (m_saved[i].isNull())
             qunsetenv(worldVariables[i]);
