@@ -289,6 +289,11 @@ void SearchJyuRun(benchmark::State& state, Search search, int patients) {
         TDBQuery q(&mainCon());
         FTDBCom->SearchJyu(q, search.mode, QString::fromUtf8(search.keyword), QString());
         q.open();
+        // Every field of every row, as the bare query reads them.
+        const int columns = q.fieldCount();
+        for (q.first(); !q.eof(); q.next())
+            for (int i = 0; i < columns; ++i)
+                benchmark::DoNotOptimize(q.fields(i).value());
         return q.recordCount();
     });
 }
@@ -393,7 +398,7 @@ public:
                 const std::string base =
                     std::string("search/") + mode + "/" + std::to_string(patients) + "/";
                 ratio((std::string(mode) + ", " + std::to_string(patients) +
-                       " patients: time against the client (goal <= 1.5)")
+                       " patients: time against the client (goal <= 1.3)")
                           .c_str(),
                       time(base + "SearchJyu"), time(base + "client"));
                 ratio((std::string(mode) + ", " + std::to_string(patients) +

@@ -109,6 +109,7 @@ public:
     void first() { m_current = 0; }
     void last() { m_current = std::max(recordCount() - 1, 0); }
     void next() { ++m_current; }
+    int fieldCount() const { return m_record.count(); }
     TDBField fields(int index) { return TDBField(this, index); }
     // Throws SmkException ("EDatabaseError") for an unknown field.
     TDBField fieldByName(const QString& name);
