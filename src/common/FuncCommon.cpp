@@ -305,10 +305,10 @@ QString GetFileVersionString(const QString& path, int index) {
 }
 
 QString GetRevezorInstallPath() {
-    const QString judo = QString::fromUtf8(JUDO_SYSTEM_FOLDER);
+    QString judo = QString::fromUtf8(JUDO_SYSTEM_FOLDER);
     if (exists(judo + QStringLiteral("\\SJMAIN.exe")))
         return judo;
-    const QString acupuncture = QString::fromUtf8(ACUPUNCTURE_SYSTEM_FOLDER);
+    QString acupuncture = QString::fromUtf8(ACUPUNCTURE_SYSTEM_FOLDER);
     if (exists(acupuncture + QStringLiteral("\\HRKMAIN.exe")))
         return acupuncture;
     return {};

@@ -65,7 +65,7 @@ QString KOAVersionEntryName(int index) {
 }
 
 QString KOAGetHomeDirectory() {
-    const QString home = qEnvironmentVariable("SMK_HOME");
+    QString home = qEnvironmentVariable("SMK_HOME");
     if (!home.isEmpty())
         return home;
     return platform::applicationFolder() + u'/';
@@ -106,7 +106,7 @@ namespace {
 
 // `name` below the home folder, created (one level only) when missing; throws when it cannot be.
 QString homeSubfolder(const QString& name) {
-    const QString folder = KOAPathJoin(KOAGetHomeDirectory(), name);
+    QString folder = KOAPathJoin(KOAGetHomeDirectory(), name);
     const QString mapped = platform::mapPath(folder);
     if (!QFileInfo(mapped).isDir() && !QDir().mkdir(mapped))
         throw osError(QStringLiteral("フォルダを作成できません。(%1)").arg(folder));
@@ -271,7 +271,7 @@ QString KOAGetDirectoryPathFrom(const QString& commandLine) {
             throw SmkException(QStringLiteral("EListError"),
                                QStringLiteral("List index out of bounds (0)"),
                                QStringLiteral("Classes"));
-        const QString first = tokens.first();
+        const QString& first = tokens.first();
         qsizetype cut = first.size() - 1;
         while (cut >= 0 && !isSeparator(first.at(cut)))
             --cut;

@@ -46,7 +46,7 @@ QString linkedHtml(const QString& text) {
 // Texts are cut where nobody reads on, so that laying them out cannot stall the window: a title
 // after 1,024 characters, a notice's text after 64 KiB.
 constexpr qsizetype readableTitleLength = 1024;
-constexpr qsizetype readableTextLength = 64 * 1024;
+constexpr qsizetype readableTextLength = qsizetype{64} * 1024;
 
 QString readable(const QString& text, qsizetype length, const QString& mark) {
     if (text.size() <= length)

@@ -55,7 +55,7 @@ void TKOAActionToolBar::actionEvent(QActionEvent* event) {
         entry->setFocusPolicy(Qt::NoFocus);
         connect(entry, &QPushButton::clicked, action, &QAction::trigger);
         m_entries.insert(action, entry);
-        m_layout->insertWidget(actions().indexOf(action), entry);
+        m_layout->insertWidget(static_cast<int>(actions().indexOf(action)), entry);
         [[fallthrough]];
     case QEvent::ActionChanged:
         entry->setText(action->iconText());

@@ -34,7 +34,7 @@ void setApplicationFilePathForTests(const QString& path) {
 
 QString tempFolder() {
     for (const char* name : {"TEMP", "TMP"}) {
-        const QString value = qEnvironmentVariable(name);
+        QString value = qEnvironmentVariable(name);
         if (!value.isEmpty())
             return value;
     }

@@ -125,7 +125,7 @@ FileResult copyFile(const QString& source, const QString& destination) {
     Fd out(::mkostemp(tmp.data(), O_CLOEXEC));
     if (out.get() < 0)
         return failure(errno);
-    const FileResult result = writeCopy(in.get(), out.get(), st.st_mode, tmp, dst);
+    FileResult result = writeCopy(in.get(), out.get(), st.st_mode, tmp, dst);
     if (!result.ok())
         ::unlink(tmp.constData());
     return result;

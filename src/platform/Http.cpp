@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kConnectTimeoutMs = 30 * 1000;
 constexpr int kTransferTimeoutMs = 60 * 1000;
-constexpr qsizetype kMaxBodyBytes = 16 * 1024 * 1024;
+constexpr qsizetype kMaxBodyBytes = qsizetype{16} * 1024 * 1024;
 
 struct Outcome {
     QByteArray body;

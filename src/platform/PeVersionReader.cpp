@@ -116,7 +116,7 @@ private:
         QList<DirectoryEntry> entries;
         entries.reserve(count);
         for (quint32 i = 0; i < count; ++i)
-            entries.append({u32(*table, i * 8), u32(*table, i * 8 + 4)});
+            entries.append({u32(*table, qsizetype{i} * 8), u32(*table, qsizetype{i} * 8 + 4)});
         return entries;
     }
 

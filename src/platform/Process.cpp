@@ -96,8 +96,7 @@ QString findProgram(const QString& name) {
     const QStringList names = candidateNames(name);
     if (hasFolder(name)) {
         for (const QString& candidate : names) {
-            const QString found =
-                existingFile(QDir::current().absoluteFilePath(mapPath(candidate)));
+            QString found = existingFile(QDir::current().absoluteFilePath(mapPath(candidate)));
             if (!found.isEmpty())
                 return found;
         }
@@ -108,7 +107,7 @@ QString findProgram(const QString& name) {
     folders << qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
     for (const QString& folder : folders) {
         for (const QString& candidate : names) {
-            const QString found = existingFile(QDir(folder).absoluteFilePath(candidate));
+            QString found = existingFile(QDir(folder).absoluteFilePath(candidate));
             if (!found.isEmpty())
                 return found;
         }

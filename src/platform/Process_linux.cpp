@@ -45,6 +45,7 @@ int os::startProgram(const ResolvedCommand& command, const ProcessRequest& reque
     for (const QString& argument : command.arguments)
         args.push_back(argument.toUtf8());
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -56,6 +57,7 @@ int os::startProgram(const ResolvedCommand& command, const ProcessRequest& reque
     }
     envStore.push_back("SMK_SHOW_STATE=" + QByteArray::number(request.showState));
     std::vector<char*> envp;
+    envp.reserve(envStore.size() + 1);
     for (auto& e : envStore)
         envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -40,9 +40,9 @@ int openLockFile(const QString& path, int flags) {
 
 QString runtimeFolder() {
     const QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString folder =
-        base.isEmpty() ? tempFolder() + QStringLiteral("/soramek-") + QString::number(geteuid())
-                       : base + QStringLiteral("/soramek");
+    QString folder = base.isEmpty()
+                         ? tempFolder() + QStringLiteral("/soramek-") + QString::number(geteuid())
+                         : base + QStringLiteral("/soramek");
     const QByteArray name = QFile::encodeName(folder);
     // In a shared temporary folder anybody may have made it first: it must be ours alone.
     struct stat st {};

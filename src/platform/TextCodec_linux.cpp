@@ -24,6 +24,7 @@ QByteArray iconvName(int codePage) {
 QByteArray convert(const QByteArray& input, const QByteArray& from, const QByteArray& to,
                    const QByteArray& replacement, int unitSize) {
     iconv_t cd = iconv_open(to.constData(), from.constData());
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv's failure value
     if (cd == reinterpret_cast<iconv_t>(-1))
         return {};
     QByteArray out;
@@ -52,6 +53,7 @@ QByteArray convert(const QByteArray& input, const QByteArray& from, const QByteA
         outPtr = buffer;
         outLeft = sizeof(buffer);
         iconv_t rd = iconv_open(to.constData(), "UTF-8");
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
         if (rd != reinterpret_cast<iconv_t>(-1)) {
             iconv(rd, &repIn, &repLeft, &outPtr, &outLeft);
             iconv_close(rd);

@@ -39,7 +39,7 @@ bool TVersionCom::UpdateHokensya(QString& errMsg) {
         q.open();
         q.first();
         const bool found = !q.eof();
-        const QString operation = fields.at(0);
+        const QString& operation = fields.at(0);
         if (operation == u"1" && !found) {
             FTDBComBase->PrepareAppend(q, QStringLiteral("HOKENSYA"));
             q.open();

@@ -280,9 +280,11 @@ void TVersionCom::ReadSmkIniKaiinTemp() {
     }
     // Three months of 30.4375 days; a creation time that cannot be read counts as very old.
     const QDateTime created = GetFileCreateDate(path);
-    const double days = created.isValid()
-                            ? std::abs(created.msecsTo(platform::currentDateTime())) / 86400000.0
-                            : 1e9;
+    const double days =
+        created.isValid()
+            ? static_cast<double>(std::abs(created.msecsTo(platform::currentDateTime()))) /
+                  86400000.0
+            : 1e9;
     if (days >= 3 * 30.4375) {
         ExecuteDeleteFile(path);
         return;

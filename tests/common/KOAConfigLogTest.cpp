@@ -197,6 +197,7 @@ TEST(MainLog, EntriesAndSettingsFromSeveralThreadsStayWhole) {
     constexpr int kEntries = 300;
     std::atomic<int> badReads = 0;
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([t, &badReads] {
             const QString name = QStringLiteral("thread%1").arg(t);

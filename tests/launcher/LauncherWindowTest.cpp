@@ -135,7 +135,7 @@ TEST(LauncherWindow, KeysWorkFromAnywhereButNotForAHiddenButton) {
     EXPECT_EQ(form.KOAJuseiApplicationButton->text(), QStringLiteral("柔整システム\nF2"));
     EXPECT_EQ(form.KoaFileExitButton->text(), QStringLiteral("終了\nEsc"));
     form.KOAZNewsListView->setFocus();
-    const int lines = world.logLines().size();
+    const int lines = static_cast<int>(world.logLines().size());
 
     QTest::keyClick(form.KOAZNewsListView, Qt::Key_F5);
     EXPECT_EQ(world.logLines().size(), lines);
@@ -584,9 +584,9 @@ TEST_F(LauncherNewsPanel, WebAndMailLinksInANoticeOpenOnAClickAndNothingElseDoes
 
 TEST_F(LauncherNewsPanel, AHugeNoticeIsCutAndTheWindowStaysUsable) {
     QString text;
-    while (text.size() < 10 * 1024 * 1024)
+    while (text.size() < qsizetype{10} * 1024 * 1024)
         text += QStringLiteral("お知らせの本文です。https://www.kanarie-coop.example/ ①～");
-    const QString title = QString(1024 * 1024, u'長');
+    const QString title = QString(qsizetype{1024} * 1024, u'長');
     world.writeNews({{title, title, "2024/04/01", text, "", "", ""}});
     TKOAMainForm& form = world.createWindow();
     showActive(form);

@@ -92,7 +92,7 @@ protected:
         QStringList entries;
     };
     static State check(LauncherWorld& world) {
-        const int from = world.logLines().size();
+        const int from = static_cast<int>(world.logLines().size());
         world.window->KOAVersionCheckAction->trigger();
         State s;
         const QColor colour = world.window->KOATitlePanel->color();
@@ -383,7 +383,7 @@ TEST_F(VersionTest, VersionUpPaths) {
                 QTest::mouseClick(form.KOATitlePanel, Qt::LeftButton);
             }
         };
-        const int from = world->logLines().size();
+        const int from = static_cast<int>(world->logLines().size());
         QTest::keyClick(&form, Qt::Key_F1);
         // Lines without their time stamps; a line break inside a value starts a line of its own.
         QStringList lines = world->logLines().mid(from);
@@ -537,7 +537,7 @@ TEST_F(VersionTest, TheTitleClickDoesNothingWhileNothingIsPending) {
     TKOAMainForm& form = world->createWindow();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    const int from = world->logLines().size();
+    const int from = static_cast<int>(world->logLines().size());
     QTest::mouseClick(form.KOATitlePanel, Qt::LeftButton);
     QTest::keyClick(&form, Qt::Key_F1);
     EXPECT_TRUE(world->ui->boxes.isEmpty());
@@ -569,7 +569,7 @@ TEST_F(VersionTest, SwitchingSystemAsksForThePractitionersFirst) {
             mode = dialog->FJHMode;
             QTest::keyClick(dialog->DBCtrlGrid1, c.key);
         });
-        const int from = world->logLines().size();
+        const int from = static_cast<int>(world->logLines().size());
         form.KOAVersionUpActionExecute();
         EXPECT_EQ(mode, QStringLiteral("J"));
         QStringList expected;
@@ -605,7 +605,7 @@ TEST_F(VersionTest, ExclusionSettingOpensItsDialogAndChecksAgainWithTheChoice) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
-    const int from = world->logLines().size();
+    const int from = static_cast<int>(world->logLines().size());
     form.KOABdeNotChkVerupAction->trigger();
     EXPECT_TRUE(opened);
     EXPECT_EQ(LauncherWorld::sql(QStringLiteral(

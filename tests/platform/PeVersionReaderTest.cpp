@@ -39,7 +39,7 @@ QByteArray fileBytes(const QString& path) {
 }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         ADD_FAILURE() << "cannot write " << path.toStdString();
@@ -149,7 +149,8 @@ TEST_F(PeVersionReaderTest, ValueTextEndsAtFirstNulWhateverTheDeclaredLength) {
                                                    sizeof(u"ProductName") - 2);
     const qsizetype node = japanese.indexOf(key) - 6;
     ASSERT_GT(node, 0);
-    const qsizetype value = node + 6 + sizeof(u"ProductName") + 2; // key, NUL, padding to 4
+    const qsizetype value =
+        node + 6 + static_cast<qsizetype>(sizeof(u"ProductName")) + 2; // key, NUL, padding to 4
     const struct {
         const char* what;
         qsizetype offset;
@@ -259,7 +260,7 @@ TEST_F(PeVersionReaderTest, ResourceSizeIsCappedAtOneMiB) {
     QByteArray grown = fileBytes(fixture("japanese.exe"));
     ASSERT_EQ(qFromLittleEndian<quint32>(grown.constData() + 0x1E8), 0x400u);
     qToLittleEndian<quint32>(0x400 + 2 * kMiB, grown.data() + 0x1E8);
-    grown.append(2 * kMiB, '\0');
+    grown.append(qsizetype{2} * kMiB, '\0');
     for (const quint32 size : {kMiB, kMiB + 1}) {
         QByteArray bytes = grown;
         qToLittleEndian<quint32>(size, bytes.data() + 0x84C);

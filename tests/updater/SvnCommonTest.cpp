@@ -59,7 +59,7 @@ protected:
 
     // A new member folder with its info file in a checked-out "setInfo"; returns the folder.
     QString newMemberFolder(const QString& setInfo, const QString& name) const {
-        const QString folder = setInfo + QStringLiteral("\\SetKoa\\") + name;
+        QString folder = setInfo + QStringLiteral("\\SetKoa\\") + name;
         writeBytes(native(folder) + u'/' + name + QStringLiteral(".ini"),
                    "[SMK]\r\nosver=Windows10,10.0.19045\r\n");
         return folder;

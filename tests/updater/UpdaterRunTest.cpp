@@ -303,7 +303,7 @@ TEST_F(UpdaterRunTest, FirstRunChecksOutThenALaterRunRevertsAndBringsTheNewRevis
     const QByteArray newer = "newer " + uniqueText().toLatin1() + "\n";
     ASSERT_TRUE(w.commit(QStringLiteral("bin"), QStringLiteral("libmysql.dll"), newer));
 
-    const int before = w.log().size();
+    const int before = static_cast<int>(w.log().size());
     ASSERT_EQ(w.run({}), 0);
     w.expectCurrentCopyOf(QStringLiteral("bin"));
     EXPECT_EQ(readBytes(w.home(QStringLiteral("bin/libmysql.dll"))), newer);
@@ -420,7 +420,7 @@ TEST_F(UpdaterRunTest, RefusedOrUnreachableRepositoryGivesTheClientsCodeAndItsRe
             EXPECT_FALSE(QFileInfo::exists(ws.home(QString::fromLatin1(folder)))) << folder;
         const QStringList texts = ws.logTexts();
         const QString data = ws.home(QStringLiteral("data"));
-        const int at = texts.indexOf(c.argument + QStringLiteral(" co ") + data);
+        const int at = static_cast<int>(texts.indexOf(c.argument + QStringLiteral(" co ") + data));
         ASSERT_GE(at, 0) << texts.join(u'\n').toStdString();
         // The next line names the cause.
         ASSERT_LT(at + 1, texts.size());
