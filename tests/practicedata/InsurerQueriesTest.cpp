@@ -58,6 +58,9 @@ TEST_F(InsurerTest, SelHokenListModes) {
         {0, "", "3113", "", "", {"1", "9"}},
         {10, "", "2713", "", "", {"4"}},
         {0, "'%", "", "", "", {}},
+        // A mode without a kind of its own: every insurer, by number (a syntax error before).
+        {3, "", "", "", "", {"1", "9", "3", "8", "4", "7", "5", "2", "6"}},
+        {3, "ﾄｳｷｮｳ", "", "", "", {"1", "2", "9"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(column(
