@@ -113,19 +113,31 @@ QVariant TDBQuery::cell(int row, int column) {
 void TDBQuery::keepRows() {
     if (!m_live)
         return;
-    const int columns = m_record.count();
-    std::vector<std::vector<QVariant>> rows(static_cast<size_t>(m_liveCount));
-    for (int r = 0; r < m_liveCount; ++r) {
-        rows[static_cast<size_t>(r)].reserve(static_cast<size_t>(columns));
-        for (int c = 0; c < columns; ++c)
-            rows[static_cast<size_t>(r)].push_back(cell(r, c));
-    }
-    m_rows = std::move(rows);
+    // A negative row puts the query before its first row.
+    m_live->seek(-1);
+    readRows(*m_live);
+    dropLive();
+}
+
+void TDBQuery::dropLive() {
+    if (!m_live)
+        return;
     m_live.reset();
     m_liveRow = -1;
     m_liveCount = 0;
     if (m_connection)
         m_connection->forgetLiveQuery(this);
+}
+
+void TDBQuery::readRows(QSqlQuery& from) {
+    while (from.next()) {
+        std::vector<QVariant> row;
+        row.reserve(static_cast<size_t>(m_record.count()));
+        for (int i = 0; i < m_record.count(); ++i)
+            row.push_back(from.value(i));
+        m_rows.push_back(std::move(row));
+    }
+    CheckSqlStep(from, !from.lastError().isValid());
 }
 
 void TDBQuery::setConnection(TDBConnection* connection) {
@@ -291,16 +303,6 @@ int TDBQuery::execSql() {
 void TDBQuery::open() {
     QSqlQuery q = startOnConnection();
     const Prepared p = prepared();
-    auto readRows = [this](QSqlQuery& from) {
-        while (from.next()) {
-            std::vector<QVariant> row;
-            row.reserve(static_cast<size_t>(m_record.count()));
-            for (int i = 0; i < m_record.count(); ++i)
-                row.push_back(from.value(i));
-            m_rows.push_back(std::move(row));
-        }
-        CheckSqlStep(from, !from.lastError().isValid());
-    };
     if (!p.names.isEmpty()) {
         // A prepared statement stores every row in the client library, which seeks in them.
         auto live = std::make_unique<QSqlQuery>(std::move(q));
@@ -342,13 +344,7 @@ void TDBQuery::open() {
 }
 
 void TDBQuery::close() {
-    if (m_live) {
-        m_live.reset();
-        m_liveRow = -1;
-        m_liveCount = 0;
-        if (m_connection)
-            m_connection->forgetLiveQuery(this);
-    }
+    dropLive();
     m_active = false;
     m_appending = false;
     m_rows.clear();

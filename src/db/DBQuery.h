@@ -135,6 +135,9 @@ private:
     QVariant cell(int row, int column);
     // Reads the rows still in the client library's buffer into m_rows and lets the buffer go.
     void keepRows();
+    void dropLive();
+    // Appends the rows of `from` after its current one to m_rows.
+    void readRows(QSqlQuery& from);
 
     TDBConnection* m_connection = nullptr;
     QStringList m_sql;

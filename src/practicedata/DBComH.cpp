@@ -121,10 +121,10 @@ void TFTDBComH::SelHTuDoiymdRange(TDBQuery& qry, const QDateTime& startD, const 
 }
 
 void TFTDBComH::SelHTuRangeDoiChk(TDBQuery& qry, const QString& sjymS, const QString& sjymE) {
-    const Sql sameChart = std::move(
+    const Sql sameChart =
         Sql(u"SELECT * FROM H_TUUIN AS TUwk "_s)
             .raw(u"(SUBSTRING(TUwk.TU_KNOYM,1,5) = SUBSTRING(TU.TU_KNOYM,1,5))"_s)
-            .between(u"SUBSTRING(TUwk.TU_KNOYM,6,4)"_s, u"SJYM_S"_s, sjymS, u"SJYM_E"_s, sjymE));
+            .between(u"SUBSTRING(TUwk.TU_KNOYM,6,4)"_s, u"SJYM_S"_s, sjymS, u"SJYM_E"_s, sjymE);
     Sql(u"SELECT * FROM H_TUUIN AS TU "_s)
         .raw(u"EXISTS ("_s + sameChart.text() + u')', sameChart.params())
         .compare(u"SUBSTRING(TU.TU_KNOYM,6,4)"_s, "<=", u"SJYM_E"_s, sjymE)
@@ -351,10 +351,7 @@ void TFTDBComH::SelSejyutuHokokuKaruteCalymSecflg(TDBQuery& qry, const QString& 
                                                   const QString& shCalym, const QString& shSecflg) {
     Sql sql = selectFrom(SEJYUTUHOKOKU);
     sql.eq(u"SH_KARUTE"_s, shKarute).eq(u"SH_CALYM"_s, shCalym);
-    if (shSecflg.isEmpty())
-        sql.raw(u"(SH_SECFLG IS NULL)"_s);
-    else
-        sql.eq(u"SH_SECFLG"_s, shSecflg);
+    sql.eqOrNull(u"SH_SECFLG"_s, shSecflg);
     sql.orderBy(u"SH_REC_NO"_s).prepare(qry);
 }
 
@@ -458,8 +455,8 @@ int TFTDBComH::GetLastHOryoUchiAddrSirial() {
 }
 
 bool TFTDBComH::IsExistsHOryoUchiAddr(const QString& oaAddr) {
-    const Sql count = std::move(
-        Sql(u"SELECT COUNT(*) AS CNT_DATA FROM H_ORYO_UCHI_ADDR "_s).eq(u"OA_ADDR"_s, oaAddr));
+    const Sql count =
+        Sql(u"SELECT COUNT(*) AS CNT_DATA FROM H_ORYO_UCHI_ADDR "_s).eq(u"OA_ADDR"_s, oaAddr);
     return lookUpInt(ComHQry, count.text(), count.params()) > 0;
 }
 

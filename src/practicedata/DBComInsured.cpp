@@ -40,17 +40,12 @@ void TFTDBCom::SelHihoAll(TDBQuery& qry) {
 }
 
 void TFTDBCom::SelHihoKigoBan(TDBQuery& qry, const QString& hiKigou, const QString& hiBangou) {
-    Sql sql = hiho();
-    sql.raw(u"(HI_YUKOU IS NULL)"_s);
-    if (hiKigou.isEmpty())
-        sql.raw(u"(HI_KIGOU IS NULL)"_s);
-    else
-        sql.eq(u"HI_KIGOU"_s, hiKigou);
-    if (hiBangou.isEmpty())
-        sql.raw(u"(HI_BANGOU IS NULL)"_s);
-    else
-        sql.eq(u"HI_BANGOU"_s, hiBangou);
-    sql.orderBy(u"HI_REC_NO"_s).prepare(qry);
+    hiho()
+        .raw(u"(HI_YUKOU IS NULL)"_s)
+        .eqOrNull(u"HI_KIGOU"_s, hiKigou)
+        .eqOrNull(u"HI_BANGOU"_s, hiBangou)
+        .orderBy(u"HI_REC_NO"_s)
+        .prepare(qry);
 }
 
 void TFTDBCom::SelHihoMaxRireki(TDBQuery& qry, const QString& hiHihoken) {

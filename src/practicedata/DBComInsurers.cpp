@@ -11,7 +11,7 @@ namespace {
 
 // HOKENSYA in the order of record numbers unless told otherwise.
 Sql hoken() {
-    return std::move(Sql(u"SELECT * FROM HOKENSYA "_s).orderBy(u"HO_REC_NO"_s));
+    return Sql(u"SELECT * FROM HOKENSYA "_s).orderBy(u"HO_REC_NO"_s);
 }
 
 } // namespace

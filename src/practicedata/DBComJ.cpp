@@ -24,28 +24,25 @@ Sql syoubyou() {
 }
 
 Sql ryosyu() {
-    return std::move(
-        Sql(u"SELECT * FROM RYOSYU "_s).orderBy(u"CONCAT(RS_KANA1,RS_KANA2),RS_REC_NO"_s));
+    return Sql(u"SELECT * FROM RYOSYU "_s).orderBy(u"CONCAT(RS_KANA1,RS_KANA2),RS_REC_NO"_s);
 }
 
 Sql ryosyu2() {
-    return std::move(
-        Sql(u"SELECT * FROM RYOSYU2 "_s).orderBy(u"CONCAT(RSS_KANA1,RSS_KANA2),RSS_REC_NO"_s));
+    return Sql(u"SELECT * FROM RYOSYU2 "_s).orderBy(u"CONCAT(RSS_KANA1,RSS_KANA2),RSS_REC_NO"_s);
 }
 
 Sql cyoki() {
-    return std::move(Sql(u"SELECT * FROM cyoki_data "_s).orderBy(u"CK_REC_NO"_s));
+    return Sql(u"SELECT * FROM cyoki_data "_s).orderBy(u"CK_REC_NO"_s);
 }
 
 Sql denAnpo() {
-    return std::move(Sql(u"SELECT * FROM DenryoAnpoDetail "_s).orderBy(u"DA_REC_NO"_s));
+    return Sql(u"SELECT * FROM DenryoAnpoDetail "_s).orderBy(u"DA_REC_NO"_s);
 }
 
 // Counts the receipts of a month in the receipt table the caller names.
 Sql receCount(const QString& tableName, const QString& reExeym) {
-    return std::move(
-        Sql(u"SELECT COUNT(RE_KARUTE) AS KARUTECNT FROM "_s + ReceTableName(tableName) + u' ')
-            .eq(u"RE_EXEYM"_s, reExeym));
+    return Sql(u"SELECT COUNT(RE_KARUTE) AS KARUTECNT FROM "_s + ReceTableName(tableName) + u' ')
+        .eq(u"RE_EXEYM"_s, reExeym);
 }
 
 } // namespace
@@ -357,7 +354,7 @@ bool TFTDBComJ::isExistsReceExeym(const QString& tableName, const QString& reExe
 
 bool TFTDBComJ::isExistsReceExeymKarute(const QString& tableName, const QString& reExeym,
                                         const QString& reKarute) {
-    const Sql count = std::move(receCount(tableName, reExeym).eq(u"RE_KARUTE"_s, reKarute));
+    const Sql count = receCount(tableName, reExeym).eq(u"RE_KARUTE"_s, reKarute);
     return lookUpInt(ComJQry, count.text(), count.params()) > 0;
 }
 

@@ -9,15 +9,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 Sql rousaiD() {
-    return std::move(Sql(u"SELECT * FROM ROUSAID "_s).orderBy(u"RD_REC_NO"_s));
+    return Sql(u"SELECT * FROM ROUSAID "_s).orderBy(u"RD_REC_NO"_s);
 }
 
 Sql rousaiK() {
-    return std::move(Sql(u"SELECT * FROM ROUSAIK "_s).orderBy(u"RK_REC_NO"_s));
+    return Sql(u"SELECT * FROM ROUSAIK "_s).orderBy(u"RK_REC_NO"_s);
 }
 
 Sql denAnpoRJ() {
-    return std::move(Sql(u"SELECT * FROM DenanDetailRJ "_s).orderBy(u"RJ_REC_NO"_s));
+    return Sql(u"SELECT * FROM DenanDetailRJ "_s).orderBy(u"RJ_REC_NO"_s);
 }
 
 } // namespace

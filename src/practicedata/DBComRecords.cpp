@@ -206,14 +206,8 @@ void TFTDBCom::GetInsuJuOption(TDBQuery& qry, const QString& kanaName, const QDa
 
 bool TFTDBCom::IsAddrdtDup(int adRecNo, const QString& adZip, const QString& adAddr) {
     Sql sql(u"SELECT COUNT(*) AS CNT FROM ADDRDT "_s);
-    if (adZip.isEmpty())
-        sql.raw(u"(AD_ZIP IS NULL)"_s);
-    else
-        sql.eq(u"AD_ZIP"_s, adZip);
-    if (adAddr.isEmpty())
-        sql.raw(u"(AD_ADDR IS NULL)"_s);
-    else
-        sql.eq(u"AD_ADDR"_s, adAddr);
+    sql.eqOrNull(u"AD_ZIP"_s, adZip);
+    sql.eqOrNull(u"AD_ADDR"_s, adAddr);
     if (adRecNo != -1)
         sql.compare(u"AD_REC_NO"_s, "<>", u"AD_REC_NO"_s, adRecNo);
     sql.prepare(ComQry);

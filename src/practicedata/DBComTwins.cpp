@@ -24,9 +24,8 @@ Sql selectFrom(const QString& table) {
 
 // The charts with a daily record in the period.
 Sql nikkeiCharts(const QString& nikkei, const QDateTime& dateS, const QDateTime& dateE) {
-    return std::move(
-        Sql(u"SELECT NI_KARUTE FROM "_s + nikkei + u' ')
-            .between(u"NI_YMD"_s, u"DATE_S"_s, dateParam(dateS), u"DATE_E"_s, dateParam(dateE)));
+    return Sql(u"SELECT NI_KARUTE FROM "_s + nikkei + u' ')
+        .between(u"NI_YMD"_s, u"DATE_S"_s, dateParam(dateS), u"DATE_E"_s, dateParam(dateE));
 }
 
 } // namespace
@@ -34,12 +33,11 @@ Sql nikkeiCharts(const QString& nikkei, const QDateTime& dateS, const QDateTime&
 namespace twins {
 
 void SelMtokeiReceHoken(TDBQuery& qry, const QString& tableName, const QString& reExeym) {
-    const Sql codes =
-        std::move(Sql(u"SELECT DISTINCT CASE WHEN RE.RE_SYUB = '51' THEN "
-                      "CONCAT(RE.RE_SYUB, RE.RE_JITI) ELSE RE.RE_HO_CODE END FROM "_s +
-                      ReceTableName(tableName) + u" AS RE "_s)
-                      .eq(u"RE.RE_EXEYM"_s, reExeym)
-                      .raw(u"(RE.RE_SYUB <= '51')"_s));
+    const Sql codes = Sql(u"SELECT DISTINCT CASE WHEN RE.RE_SYUB = '51' THEN "
+                          "CONCAT(RE.RE_SYUB, RE.RE_JITI) ELSE RE.RE_HO_CODE END FROM "_s +
+                          ReceTableName(tableName) + u" AS RE "_s)
+                          .eq(u"RE.RE_EXEYM"_s, reExeym)
+                          .raw(u"(RE.RE_SYUB <= '51')"_s);
     Sql(u"SELECT * FROM HOKENSYA AS HO "_s)
         .in(u"HO.HO_CODE"_s, codes)
         .orderBy(u"HO.HO_CODE,HO.HO_REC_NO"_s)
@@ -230,10 +228,10 @@ void SelTekiSjymOnly(TDBQuery& qry, const QString& tekiyo, const QString& argSjy
 
 bool isExistsReceExeymFdren(TDBQuery& own, const QString& tableName, const QString& reExeym,
                             const QString& reFdren) {
-    const Sql count = std::move(
+    const Sql count =
         Sql(u"SELECT COUNT(RE_FDREN) AS FDRENCNT FROM "_s + ReceTableName(tableName) + u' ')
             .eq(u"RE_EXEYM"_s, reExeym)
-            .eq(u"RE_FDREN"_s, reFdren));
+            .eq(u"RE_FDREN"_s, reFdren);
     return lookUpInt(own, count.text(), count.params()) > 0;
 }
 

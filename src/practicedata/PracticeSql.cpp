@@ -126,6 +126,12 @@ Sql& Sql::compare(const QString& column, const char* op, const QString& param,
     return bind(param, value);
 }
 
+Sql& Sql::eqOrNull(const QString& column, const QString& value) {
+    if (value.isEmpty())
+        return raw(QStringLiteral("(%1 IS NULL)").arg(column));
+    return eq(column, value);
+}
+
 Sql& Sql::like(const QString& column, const QVariant& pattern) {
     return compare(column, "LIKE", bareName(column), pattern);
 }

@@ -76,6 +76,8 @@ public:
     // "(column op :param)".
     Sql& compare(const QString& column, const char* op, const QString& param,
                  const QVariant& value);
+    // "(column IS NULL)" for an empty text, else "(column = :column)".
+    Sql& eqOrNull(const QString& column, const QString& value);
     // "(column LIKE :column)".
     Sql& like(const QString& column, const QVariant& pattern);
     // "(column BETWEEN :start AND :end)".
