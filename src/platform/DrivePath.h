@@ -2,14 +2,15 @@
 
 #include <QString>
 
-// Windows drive paths on a system without drives. "X:\a\b" names <drive root>/X/a/b, where the
-// drive root is the environment variable SMK_DRIVE_ROOT ("/" when unset). Backslashes in any path
-// are separators.
+// Windows drive paths. On Windows they are the paths themselves. Elsewhere there are no drives:
+// "X:\a\b" names <drive root>/X/a/b, where the drive root is the environment variable
+// SMK_DRIVE_ROOT ("/" when unset). Backslashes in any path are separators.
 namespace platform {
 
+#ifndef _WIN32
 QString driveRoot();
-// A path as the file system takes it; paths that are not drive paths only get their separators
-// turned into "/".
+#endif
+// A path as the toolkit's file classes take it ("/" separators); on Windows the path itself.
 QString mapPath(const QString& path);
 // True for "X:\..." and "X:/..." paths.
 bool isDrivePath(const QString& path);

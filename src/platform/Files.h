@@ -7,9 +7,9 @@
 // File operations with the failure classes that Windows reports. Paths are mapped drive paths or
 // native paths.
 //
-// "In use by another process" has no general meaning here; a file counts as in use while another
-// open file description holds an exclusive advisory lock on it (flock), which is how our programs
-// and the tests hold a file open the Windows way.
+// "In use by another process" is a sharing violation on Windows. Elsewhere it has no general
+// meaning; a file counts as in use while another open file description holds an exclusive advisory
+// lock on it (flock), which is how our programs and the tests hold a file open the Windows way.
 namespace platform {
 
 enum class FileError { None, NotFound, AccessDenied, InUse, Other };

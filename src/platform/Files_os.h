@@ -5,14 +5,16 @@
 #include <QString>
 #include <optional>
 
-// Internal to the platform layer: what the operating system's part of Files (Files_linux.cpp)
-// provides besides the public functions that are its alone.
+// Internal to the platform layer: what the operating system's part of Files (Files_linux.cpp,
+// Files_windows.cpp) provides besides the public functions that are its alone.
 namespace platform {
 
+#ifndef _WIN32
 // errno as the failure classes that Windows reports.
 FileError classifyErrno(int err);
 // Whether another process holds the file open the Windows way (see Files.h).
 bool isFileInUse(const QString& path);
+#endif
 
 namespace os {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Font resources. On Windows these are CreateScalableFontResource and AddFontResource. Here the
+// Font resources: on Windows, CreateScalableFontResource and AddFontResource. Elsewhere the
 // resource file is a small text file naming the font file, and the system's font table is the
 // running program's own (the toolkit's application fonts).
 namespace platform {

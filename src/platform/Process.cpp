@@ -1,16 +1,9 @@
 #include "platform/Process.h"
 
-#include "platform/AppInfo.h"
-#include "platform/DrivePath.h"
 #include "platform/Process_os.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <QThread>
-#include <QUrl>
-#include <algorithm>
 
 namespace platform {
 
@@ -64,123 +57,19 @@ QStringList splitCommandLine(const QString& commandLine) {
     return result;
 }
 
-namespace {
-
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\t';
-}
-
-bool hasFolder(const QString& name) {
-    return name.contains(u'\\') || name.contains(u'/') || isDrivePath(name);
-}
-
-// The names Windows tries for `name`: with ".exe" when its last part has no extension. Programs
-// without the Windows name (Linux tools) are found after that.
-QStringList candidateNames(const QString& name) {
-    const qsizetype slash = std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/'));
-    if (name.indexOf(u'.', slash + 1) >= 0)
-        return {name};
-    return {name + QStringLiteral(".exe"), name};
-}
-
-QString existingFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() ? info.absoluteFilePath() : QString();
-}
-
-} // namespace
-
-QString findProgram(const QString& name) {
-    if (name.isEmpty())
-        return {};
-    const QStringList names = candidateNames(name);
-    if (hasFolder(name)) {
-        for (const QString& candidate : names) {
-            QString found = existingFile(QDir::current().absoluteFilePath(mapPath(candidate)));
-            if (!found.isEmpty())
-                return found;
-        }
-        return {};
-    }
-    QStringList folders{QFileInfo(mapPath(applicationFilePath())).absolutePath(),
-                        QDir::currentPath()};
-    folders << qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
-    for (const QString& folder : folders) {
-        for (const QString& candidate : names) {
-            QString found = existingFile(QDir(folder).absoluteFilePath(candidate));
-            if (!found.isEmpty())
-                return found;
-        }
-    }
-    return {};
-}
-
-ResolvedCommand resolveCommandLine(const QString& commandLine) {
-    qsizetype start = 0;
-    while (start < commandLine.size() && isBlank(commandLine.at(start)))
-        ++start;
-    const QString line = commandLine.mid(start);
-    if (line.startsWith(u'"')) {
-        const qsizetype close = line.indexOf(u'"', 1);
-        const QString name = close < 0 ? line.mid(1) : line.mid(1, close - 1);
-        const QString program = findProgram(name);
-        if (program.isEmpty())
-            return {};
-        return {program, close < 0 ? QStringList() : splitCommandLine(line.mid(close + 1))};
-    }
-    for (qsizetype end = 0; end <= line.size(); ++end) {
-        if (end < line.size() && !isBlank(line.at(end)))
-            continue;
-        if (end == 0 || isBlank(line.at(end - 1)))
-            continue;
-        const QString program = findProgram(line.left(end));
-        if (!program.isEmpty())
-            return {program, splitCommandLine(line.mid(end))};
-    }
-    return {};
-}
-
 int runProcess(const ProcessRequest& request) {
-    ResolvedCommand command;
-    if (!request.commandLine.isEmpty())
-        command = resolveCommandLine(request.commandLine);
-    else if (!request.arguments.isEmpty())
-        command = {findProgram(request.arguments.first()), request.arguments.mid(1)};
-    if (command.program.isEmpty())
+    if (request.commandLine.isEmpty() && request.arguments.isEmpty())
         return -1;
     // Only the application's thread has events to serve; a waiting worker thread just waits.
     const QCoreApplication* application = QCoreApplication::instance();
     const bool pump =
         request.pumpEvents && (!application || application->thread() == QThread::currentThread());
-    return os::startProgram(command, request, pump ? request.pumpEvents : std::function<void()>());
+    return os::startProgram(request, pump ? request.pumpEvents : std::function<void()>());
 }
-
-namespace {
-
-// "C:\\x" has a one-letter drive where a URL has its scheme.
-bool isUrl(const QString& target) {
-    return QUrl(target).scheme().size() > 1;
-}
-
-} // namespace
 
 bool shellOpen(const QString& target, const QString& parameters, const QString& folder,
                QString* cause) {
-    const bool url = isUrl(target);
-    const QString workingFolder = folder.isEmpty() || url ? QString() : mapPath(folder);
-    const QString program = url ? QString() : findProgram(target);
-    if (program.isEmpty() || !QFileInfo(program).isExecutable())
-        return os::openDocument(url ? target : mapPath(target), workingFolder, cause);
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(splitCommandLine(parameters));
-    if (!workingFolder.isEmpty())
-        process.setWorkingDirectory(workingFolder);
-    if (process.startDetached())
-        return true;
-    if (cause)
-        *cause = process.errorString();
-    return false;
+    return os::shellOpen(target, parameters, folder, cause);
 }
 
 } // namespace platform

@@ -1,9 +1,14 @@
+#include "platform/AppInfo.h"
 #include "platform/DrivePath.h"
 #include "platform/Process_os.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -36,10 +41,97 @@ int exitCodeOf(int status) {
     return -1;
 }
 
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+bool hasFolder(const QString& name) {
+    return name.contains(u'\\') || name.contains(u'/') || isDrivePath(name);
+}
+
+// The names Windows tries for `name`: with ".exe" when its last part has no extension. Programs
+// without the Windows name (Linux tools) are found after that.
+QStringList candidateNames(const QString& name) {
+    const qsizetype slash = std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/'));
+    if (name.indexOf(u'.', slash + 1) >= 0)
+        return {name};
+    return {name + QStringLiteral(".exe"), name};
+}
+
+QString existingFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() ? info.absoluteFilePath() : QString();
+}
+
+// The file that starting `name` runs (a native path), or empty when there is none. Programs are
+// found as Windows' CreateProcess finds them (see Process.h).
+QString findProgram(const QString& name) {
+    if (name.isEmpty())
+        return {};
+    const QStringList names = candidateNames(name);
+    if (hasFolder(name)) {
+        for (const QString& candidate : names) {
+            QString found = existingFile(QDir::current().absoluteFilePath(mapPath(candidate)));
+            if (!found.isEmpty())
+                return found;
+        }
+        return {};
+    }
+    QStringList folders{QFileInfo(mapPath(applicationFilePath())).absolutePath(),
+                        QDir::currentPath()};
+    folders << qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    for (const QString& folder : folders) {
+        for (const QString& candidate : names) {
+            QString found = existingFile(QDir(folder).absoluteFilePath(candidate));
+            if (!found.isEmpty())
+                return found;
+        }
+    }
+    return {};
+}
+
+// A command line as Windows starts it: a program in double quotes is taken whole; otherwise the
+// growing prefixes that end at a blank are tried until one names a program file, so that
+// C:\Program Files\x\prog.exe /a runs prog.exe. The rest is split like the C runtime does.
+struct ResolvedCommand {
+    QString program; // native path; empty when no prefix names a program
+    QStringList arguments;
+};
+
+ResolvedCommand resolveCommandLine(const QString& commandLine) {
+    qsizetype start = 0;
+    while (start < commandLine.size() && isBlank(commandLine.at(start)))
+        ++start;
+    const QString line = commandLine.mid(start);
+    if (line.startsWith(u'"')) {
+        const qsizetype close = line.indexOf(u'"', 1);
+        const QString name = close < 0 ? line.mid(1) : line.mid(1, close - 1);
+        const QString program = findProgram(name);
+        if (program.isEmpty())
+            return {};
+        return {program, close < 0 ? QStringList() : splitCommandLine(line.mid(close + 1))};
+    }
+    for (qsizetype end = 0; end <= line.size(); ++end) {
+        if (end < line.size() && !isBlank(line.at(end)))
+            continue;
+        if (end == 0 || isBlank(line.at(end - 1)))
+            continue;
+        const QString program = findProgram(line.left(end));
+        if (!program.isEmpty())
+            return {program, splitCommandLine(line.mid(end))};
+    }
+    return {};
+}
+
 } // namespace
 
-int os::startProgram(const ResolvedCommand& command, const ProcessRequest& request,
-                     const std::function<void()>& pumpEvents) {
+int os::startProgram(const ProcessRequest& request, const std::function<void()>& pumpEvents) {
+    const ResolvedCommand command =
+        !request.commandLine.isEmpty()
+            ? resolveCommandLine(request.commandLine)
+            : ResolvedCommand{findProgram(request.arguments.first()), request.arguments.mid(1)};
+    if (command.program.isEmpty())
+        return -1;
     std::vector<QByteArray> args;
     args.push_back(QFile::encodeName(command.program));
     for (const QString& argument : command.arguments)
@@ -149,7 +241,11 @@ int os::startProgram(const ResolvedCommand& command, const ProcessRequest& reque
     return result;
 }
 
-bool os::openDocument(const QString& document, const QString& workingFolder, QString* cause) {
+namespace {
+
+// Hands a document or URL (a native path or the URL itself) to the desktop's opener, not waited
+// for; `workingFolder` empty: none given.
+bool openDocument(const QString& document, const QString& workingFolder, QString* cause) {
     // Only the PATH: an opener planted in the current folder must not be picked up.
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     QProcess process;
@@ -164,6 +260,32 @@ bool os::openDocument(const QString& document, const QString& workingFolder, QSt
     if (cause)
         *cause = opener.isEmpty() ? QStringLiteral("xdg-open is not on the PATH")
                                   : process.errorString();
+    return false;
+}
+
+// "C:\\x" has a one-letter drive where a URL has its scheme.
+bool isUrl(const QString& target) {
+    return QUrl(target).scheme().size() > 1;
+}
+
+} // namespace
+
+bool os::shellOpen(const QString& target, const QString& parameters, const QString& folder,
+                   QString* cause) {
+    const bool url = isUrl(target);
+    const QString workingFolder = folder.isEmpty() || url ? QString() : mapPath(folder);
+    const QString program = url ? QString() : findProgram(target);
+    if (program.isEmpty() || !QFileInfo(program).isExecutable())
+        return openDocument(url ? target : mapPath(target), workingFolder, cause);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(splitCommandLine(parameters));
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    if (process.startDetached())
+        return true;
+    if (cause)
+        *cause = process.errorString();
     return false;
 }
 

@@ -8,9 +8,9 @@
 // 64-bit view of 64-bit Windows. Key names are compared without regard to case and keep the case
 // they were created with; a leading "\" is optional.
 //
-// Here the hive is one file, "<drive root>/Registry/HKEY_LOCAL_MACHINE.json", replaced in one step
-// by every change. A Windows back end would call the registry functions with KEY_WOW64_32KEY or
-// KEY_WOW64_64KEY instead.
+// On Windows these are the registry functions with KEY_WOW64_32KEY or KEY_WOW64_64KEY. Elsewhere
+// the hive is one file, "<drive root>/Registry/HKEY_LOCAL_MACHINE.json", replaced in one step by
+// every change.
 namespace platform {
 
 enum class RegistryView { Bits32, Bits64 };

@@ -33,11 +33,13 @@ public:
                       const std::function<void()>& pump = {}) = 0;
 };
 
-// The back end in use: the one set, else SMK_SERVICE_MANAGER ("systemd" or "supervised"), else
-// systemd where it runs and the supervised one elsewhere.
+// The back end in use: the one set, else on Windows the service control manager; elsewhere
+// SMK_SERVICE_MANAGER ("systemd" or "supervised"), else systemd where it runs and the supervised
+// one where it does not.
 ServiceControl& serviceControl();
 void setServiceControl(std::unique_ptr<ServiceControl> backEnd);
 
+#ifndef _WIN32
 // Units are the service names in lower case ("MariaDB" -> mariadb.service).
 std::unique_ptr<ServiceControl> makeSystemdServiceControl();
 
@@ -51,5 +53,7 @@ std::unique_ptr<ServiceControl> makeSystemdServiceControl();
 // goes to MariaDB.service.log beside my.ini, and a failed start reports the server's "[ERROR]"
 // lines from there.
 std::unique_ptr<ServiceControl> makeSupervisedServiceControl();
+
+#endif
 
 } // namespace platform

@@ -5,6 +5,9 @@
 
 // Named mutexes and top-level window classes of this user's session.
 //
+// On Windows these are the kernel's named mutexes and a hidden window of the registered class,
+// which FindWindow finds and a window message restores. Elsewhere:
+//
 // A named mutex is an exclusive advisory lock on the file <runtime folder>/<name>.mutex, held by
 // the open handle of its creator. The runtime folder is $XDG_RUNTIME_DIR/soramek, else
 // <temp>/soramek-<euid>; it is used only when it is a folder of mode 0700 owned by this user, so
@@ -15,8 +18,10 @@
 // "restoring" a class asks that program to restore and raise its window.
 namespace platform {
 
+#ifndef _WIN32
 // Created when missing; empty (with a warning) when it cannot be made or is refused.
 QString runtimeFolder();
+#endif
 
 // Failed: no mutex could be made (refused folder, a link in place of the lock file); a warning
 // says why.

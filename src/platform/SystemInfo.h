@@ -20,7 +20,8 @@ OsVersionInfo osVersion();
 QString fullComputerName();
 bool isInternetConnected();
 
-// Shell special folders by their CSIDL number, as drive paths on C:. Throws std::invalid_argument
+// Shell special folders by their CSIDL number (on Windows the shell's own, elsewhere drive paths
+// on C:). Throws std::invalid_argument
 // for a number that has no folder, as the shell would fail.
 QString specialFolderPath(int csidl);
 

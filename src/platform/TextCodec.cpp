@@ -7,9 +7,7 @@
 namespace platform {
 
 int ansiCodePage() {
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue("SMK_ACP", &ok);
-    return ok && value > 0 ? value : 932;
+    return os::ansiCodePage();
 }
 
 QByteArray encodeCodePage(const QString& text, int codePage) {

@@ -70,6 +70,12 @@ QByteArray convert(const QByteArray& input, const QByteArray& from, const QByteA
 
 } // namespace
 
+int os::ansiCodePage() {
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue("SMK_ACP", &ok);
+    return ok && value > 0 ? value : 932;
+}
+
 QByteArray os::wideCharToMultiByte(const QString& text, int codePage) {
     const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     return convert(utf16, "UTF-16LE", iconvName(codePage), "?", 2);

@@ -1,7 +1,6 @@
 #include "platform/VersionResource.h"
 
 #include "platform/DrivePath.h"
-#include "platform/PeVersionReader.h"
 #include "platform/VersionResource_os.h"
 
 #include <QFileInfo>
@@ -28,15 +27,12 @@ std::optional<VersionResource> VersionResource::load(const QString& path) {
 QList<QPair<quint16, quint16>> VersionResource::translations() const {
     if (m_ownProgram >= 0)
         return os::ownProgramTranslations();
-    QList<QPair<quint16, quint16>> result;
-    for (const VersionTranslation& t : peVersionTranslations(m_peBlock))
-        result.append({t.language, t.codePage});
-    return result;
+    return os::blockTranslations(m_peBlock);
 }
 
 std::optional<QString> VersionResource::queryString(const QString& subBlock) const {
     if (m_ownProgram < 0)
-        return peVersionString(m_peBlock, subBlock);
+        return os::blockString(m_peBlock, subBlock);
     return os::ownProgramString(m_ownProgram, subBlock);
 }
 

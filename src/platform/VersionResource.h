@@ -5,10 +5,10 @@
 #include <QString>
 #include <optional>
 
-// Version resources as GetFileVersionInfo and VerQueryValue give them. Our own two programs,
-// which are not PE files here, carry a compiled-in resource recognised by their file name
-// (KOASMK, KOAUpdate, with or without ".exe"); other programs' resources are read from their PE
-// file.
+// Version resources as GetFileVersionInfo and VerQueryValue give them. Off Windows, our own two
+// programs, which are not PE files there, carry a compiled-in resource recognised by their file
+// name (KOASMK, KOAUpdate, with or without ".exe"); other programs' resources are read from their
+// PE file.
 namespace platform {
 
 class VersionResource {

@@ -47,6 +47,17 @@ QByteArray os::fileVersionInfo(const QString& path) {
     return readPeVersionResource(path);
 }
 
+QList<QPair<quint16, quint16>> os::blockTranslations(const QByteArray& block) {
+    QList<QPair<quint16, quint16>> result;
+    for (const VersionTranslation& t : peVersionTranslations(block))
+        result.append({t.language, t.codePage});
+    return result;
+}
+
+std::optional<QString> os::blockString(const QByteArray& block, const QString& subBlock) {
+    return peVersionString(block, subBlock);
+}
+
 int os::ownProgramIndex(const QString& baseName) {
     for (int i = 0; i < int(std::size(ownPrograms)); ++i) {
         if (baseName == QString::fromUtf8(ownPrograms[i].baseName))

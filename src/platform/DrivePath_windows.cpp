@@ -1,0 +1,11 @@
+#include "platform/DrivePath.h"
+
+#include <QDir>
+
+namespace platform {
+
+QString mapPath(const QString& path) {
+    return QDir::fromNativeSeparators(path);
+}
+
+} // namespace platform

@@ -1,0 +1,157 @@
+#include "platform/DrivePath.h"
+#include "platform/Files_os.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <windows.h>
+
+namespace platform {
+
+namespace {
+
+const wchar_t* wide(const QString& text) {
+    return reinterpret_cast<const wchar_t*>(text.utf16());
+}
+
+QString nativeName(const QString& path) {
+    return QDir::toNativeSeparators(mapPath(path));
+}
+
+FileError classify(DWORD error) {
+    switch (error) {
+    case ERROR_SUCCESS:
+        return FileError::None;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+        return FileError::NotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        return FileError::AccessDenied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+        return FileError::InUse;
+    default:
+        return FileError::Other;
+    }
+}
+
+FileResult failure(DWORD error) {
+    return {classify(error), qt_error_string(int(error))};
+}
+
+FileResult lastFailure() {
+    return failure(GetLastError());
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE h) : m_handle(h) {}
+    ~Handle() {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(m_handle);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return m_handle; }
+    bool valid() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_handle;
+};
+
+bool attributes(const QString& path, WIN32_FILE_ATTRIBUTE_DATA* data) {
+    return GetFileAttributesExW(wide(nativeName(path)), GetFileExInfoStandard, data) != 0;
+}
+
+} // namespace
+
+FileResult copyFile(const QString& source, const QString& destination) {
+    const QString from = nativeName(source);
+    const QString to = nativeName(destination);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!attributes(source, &data))
+        return lastFailure();
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return {FileError::AccessDenied, QStringLiteral("source is a folder")};
+    // Copy beside the destination and replace it in one step, so the old file stays whole until
+    // the copy is. A name that exists is never written through.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString tmp = to + QStringLiteral(".smkcopy-") +
+                            QString::number(QRandomGenerator::global()->generate(), 36);
+        if (!CopyFileExW(wide(from), wide(tmp), nullptr, nullptr, nullptr,
+                         COPY_FILE_FAIL_IF_EXISTS)) {
+            if (GetLastError() == ERROR_FILE_EXISTS)
+                continue;
+            return lastFailure();
+        }
+        // The copy keeps the source's read-only attribute; it must not stop the replacement.
+        SetFileAttributesW(wide(tmp), GetFileAttributesW(wide(tmp)) & ~FILE_ATTRIBUTE_READONLY);
+        if (MoveFileExW(wide(tmp), wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return {};
+        const FileResult result = lastFailure();
+        DeleteFileW(wide(tmp));
+        // A destination held open without delete sharing refuses to be replaced.
+        if (result.error == FileError::AccessDenied) {
+            Handle probe(CreateFileW(wide(to), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!probe.valid() && GetLastError() == ERROR_SHARING_VIOLATION)
+                return {FileError::InUse, QStringLiteral("destination is in use")};
+        }
+        return result;
+    }
+    return failure(ERROR_FILE_EXISTS);
+}
+
+std::optional<qint64> os::regularFileSize(const QString& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!attributes(path, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return (qint64(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+FileResult deleteFile(const QString& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!attributes(path, &data))
+        return lastFailure();
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return {FileError::AccessDenied, QStringLiteral("is a folder")};
+    if (!DeleteFileW(wide(nativeName(path))))
+        return lastFailure();
+    return {};
+}
+
+QDateTime fileCreationTime(const QString& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!attributes(path, &data))
+        return {};
+    // FILETIME counts 100-ns steps since 1601-01-01.
+    const qint64 ticks =
+        (qint64(data.ftCreationTime.dwHighDateTime) << 32) | data.ftCreationTime.dwLowDateTime;
+    return QDateTime::fromMSecsSinceEpoch(ticks / 10000 - Q_INT64_C(11644473600000));
+}
+
+bool setArchiveOnly(const QString& path) {
+    return SetFileAttributesW(wide(nativeName(path)), FILE_ATTRIBUTE_ARCHIVE) != 0;
+}
+
+FileResult readWholeFile(const QString& path, QByteArray* data) {
+    Handle file(CreateFileW(wide(nativeName(path)), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.valid())
+        return lastFailure();
+    char buffer[65536];
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(file.get(), buffer, sizeof(buffer), &n, nullptr))
+            return lastFailure();
+        if (n == 0)
+            return {};
+        data->append(buffer, qsizetype(n));
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,201 @@
+#include "platform/DrivePath.h"
+#include "platform/Process_os.h"
+
+#include <QDir>
+#include <QUrl>
+#include <shellapi.h>
+#include <vector>
+#include <windows.h>
+
+namespace platform {
+
+namespace {
+
+const wchar_t* wide(const QString& text) {
+    return reinterpret_cast<const wchar_t*>(text.utf16());
+}
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(mapPath(path));
+}
+
+// One argument as the C runtime splits it again: quoted when it has blanks or quotes, with the
+// backslashes before a quote doubled.
+QString quoted(const QString& argument) {
+    if (!argument.isEmpty() && !argument.contains(u' ') && !argument.contains(u'\t') &&
+        !argument.contains(u'"'))
+        return argument;
+    QString result = QStringLiteral("\"");
+    qsizetype backslashes = 0;
+    for (const QChar c : argument) {
+        if (c == u'\\') {
+            ++backslashes;
+            continue;
+        }
+        result += QString(c == u'"' ? 2 * backslashes + 1 : backslashes, u'\\');
+        backslashes = 0;
+        result += c;
+    }
+    result += QString(2 * backslashes, u'\\') + u'"';
+    return result;
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE h = nullptr) : m_handle(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
+    ~Handle() {
+        if (m_handle)
+            CloseHandle(m_handle);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    void reset(HANDLE h) {
+        if (m_handle)
+            CloseHandle(m_handle);
+        m_handle = h == INVALID_HANDLE_VALUE ? nullptr : h;
+    }
+    HANDLE get() const { return m_handle; }
+
+private:
+    HANDLE m_handle;
+};
+
+// A file the child inherits as a standard handle.
+HANDLE openInherited(const QString& path, DWORD access, DWORD disposition) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE h = CreateFileW(wide(native(path)), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE && access == FILE_APPEND_DATA)
+        SetFilePointer(h, 0, nullptr, FILE_END);
+    return h;
+}
+
+// The parent's own standard handle, made inheritable for the child.
+HANDLE inheritedStd(DWORD which) {
+    HANDLE h = GetStdHandle(which);
+    if (h && h != INVALID_HANDLE_VALUE)
+        SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    return h;
+}
+
+} // namespace
+
+int os::startProgram(const ProcessRequest& request, const std::function<void()>& pumpEvents) {
+    // Windows finds the program itself: in a bare command line the first blank-separated prefix
+    // that names a program wins, as with any other caller of CreateProcess.
+    QString commandLine = request.commandLine;
+    if (commandLine.isEmpty()) {
+        QStringList parts{quoted(QDir::toNativeSeparators(request.arguments.first()))};
+        for (const QString& argument : request.arguments.mid(1))
+            parts << quoted(argument);
+        commandLine = parts.join(u' ');
+    }
+
+    Handle input, output, errors, pipeWrite;
+    if (!request.standardInputData.isNull()) {
+        // Filled before the child starts, so a child that never reads cannot block us.
+        HANDLE readEnd = nullptr;
+        HANDLE writeEnd = nullptr;
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        if (!CreatePipe(&readEnd, &writeEnd, &inherit, 65536))
+            return -1;
+        input.reset(readEnd);
+        pipeWrite.reset(writeEnd);
+        SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+        const QByteArray& data = request.standardInputData;
+        DWORD written = 0;
+        if (data.size() > 65536 ||
+            (!data.isEmpty() &&
+             !WriteFile(writeEnd, data.constData(), DWORD(data.size()), &written, nullptr)) ||
+            written != DWORD(data.size()))
+            return -1;
+        pipeWrite.reset(nullptr);
+    } else if (!request.standardInputFile.isEmpty()) {
+        input.reset(openInherited(request.standardInputFile, GENERIC_READ, OPEN_EXISTING));
+        if (!input.get())
+            return -1;
+    }
+    if (!request.standardOutputFile.isEmpty()) {
+        output.reset(openInherited(request.standardOutputFile, GENERIC_WRITE, CREATE_ALWAYS));
+        if (!output.get())
+            return -1;
+    }
+    if (!request.standardErrorFile.isEmpty()) {
+        errors.reset(openInherited(request.standardErrorFile, FILE_APPEND_DATA, OPEN_ALWAYS));
+        if (!errors.get())
+            return -1;
+    }
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = WORD(request.showState);
+    const bool redirected = input.get() || output.get() || errors.get();
+    if (redirected) {
+        startup.dwFlags |= STARTF_USESTDHANDLES;
+        startup.hStdInput = input.get() ? input.get() : inheritedStd(STD_INPUT_HANDLE);
+        startup.hStdOutput = output.get() ? output.get() : inheritedStd(STD_OUTPUT_HANDLE);
+        startup.hStdError = errors.get() ? errors.get() : inheritedStd(STD_ERROR_HANDLE);
+    }
+    std::vector<wchar_t> line(size_t(commandLine.size()) + 1, L'\0');
+    commandLine.toWCharArray(line.data());
+    const QString folder =
+        request.workingFolder.isEmpty() ? QString() : native(request.workingFolder);
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, redirected,
+                        CREATE_UNICODE_ENVIRONMENT, nullptr,
+                        folder.isEmpty() ? nullptr : wide(folder), &startup, &info))
+        return -1;
+    Handle process(info.hProcess);
+    Handle thread(info.hThread);
+    if (!request.wait)
+        return 0;
+    // Window messages wake the wait too, so the caller's windows keep painting.
+    for (;;) {
+        const DWORD woke = MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, 100, QS_ALLINPUT);
+        if (woke == WAIT_OBJECT_0)
+            break;
+        if (woke == WAIT_FAILED)
+            return -1;
+        if (pumpEvents)
+            pumpEvents();
+    }
+    DWORD code = 0;
+    if (!GetExitCodeProcess(info.hProcess, &code))
+        return -1;
+    return int(code);
+}
+
+bool os::shellOpen(const QString& target, const QString& parameters, const QString& folder,
+                   QString* cause) {
+    // "C:\\x" has a one-letter drive where a URL has its scheme.
+    const QString file = QUrl(target).scheme().size() > 1 ? target : native(target);
+    const QString directory = folder.isEmpty() ? QString() : native(folder);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = wide(file);
+    info.lpParameters = parameters.isEmpty() ? nullptr : wide(parameters);
+    info.lpDirectory = directory.isEmpty() ? nullptr : wide(directory);
+    info.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteExW(&info))
+        return true;
+    if (cause)
+        *cause = qt_error_string(int(GetLastError()));
+    return false;
+}
+
+bool isProcessRunning(qint64 pid) {
+    if (pid <= 0)
+        return false;
+    HANDLE process =
+        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
+} // namespace platform
