@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -188,10 +187,9 @@ TEST_F(HelpersTest, DeleteRetryGivesUpAfterTwoAttemptsWithOneReport) {
 TEST_F(HelpersTest, DeleteRetrySucceedsWhenTheHolderLetsGo) {
     writeBytes(onC(QStringLiteral("busy.txt")), "x");
     auto holder = startLockHolder(onC(QStringLiteral("busy.txt")));
-    const qint64 pid = holder->processId();
-    std::thread release([pid] {
+    std::thread release([&holder] {
         QThread::msleep(1500);
-        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        holder->kill();
     });
     EXPECT_TRUE(ExecuteDeleteFIleRetry(QStringLiteral("C:\\busy.txt"), true));
     release.join();

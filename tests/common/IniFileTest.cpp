@@ -6,12 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+#ifndef _WIN32
 #include <csignal>
 #include <grp.h>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -125,6 +128,23 @@ TEST_F(IniFileTest, WritesCreateTheFileAndFailWithoutFolder) {
                                                 QStringLiteral("v")));
 }
 
+#ifdef _WIN32
+TEST_F(IniFileTest, AFileHeldByAnotherProgramReadsDefaultsAndIsNeverReplaced) {
+    const QByteArray original = "[config]\r\nurl=https://x/\r\n";
+    writeBytes(path, original);
+    auto holder = startLockHolder(path);
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readString(QStringLiteral("config"), QStringLiteral("url"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    QString error;
+    EXPECT_FALSE(ini.writeString(QStringLiteral("config"), QStringLiteral("new"),
+                                 QStringLiteral("v"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    holder->kill();
+    holder->waitForFinished();
+    EXPECT_EQ(readBytes(path), original);
+}
+#else
 TEST_F(IniFileTest, UnreadableFileReadsDefaultsAndIsNeverReplaced) {
     // Root reads every file, so the store runs as an unprivileged user who owns the folder and may
     // write the file but not read it.
@@ -196,3 +216,4 @@ TEST_F(IniFileTest, KilledWriterNeverLeavesAPartialFile) {
                     .readString(QStringLiteral("keep"), QStringLiteral("line1999"))
                     .startsWith(u'x'));
 }
+#endif

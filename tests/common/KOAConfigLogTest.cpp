@@ -24,7 +24,8 @@ TEST(HomeFolder, FromTheEnvironmentOrTheProgramFolder) {
     QDir().mkpath(world.root() + QStringLiteral("/Program Files/ソラメク"));
     platform::setApplicationFilePathForTests(world.root() +
                                              QStringLiteral("/Program Files/ソラメク/KOASMK"));
-    writeBytes(world.root() + QStringLiteral("/Program Files/ソラメク/KOASMK"), "");
+    writeOwnProgram(world.root() + QStringLiteral("/Program Files/ソラメク/KOASMK"),
+                    QStringLiteral("KOASMK"));
     EXPECT_EQ(KOAGetHomeDirectory(), world.root() + QStringLiteral("/Program Files/ソラメク/"));
     KOASetConfigValue(QStringLiteral("config"), QStringLiteral("k"), QStringLiteral("v"));
     EXPECT_TRUE(
@@ -49,7 +50,7 @@ TEST(VersionInfo, OwnProgramsCarryTheirEntries) {
     EXPECT_EQ(KOAGetAppVersionInfo(-1), QString());
 
     const QString updater = launcher.root() + QStringLiteral("/program/KOAUpdate.exe");
-    writeBytes(updater, "");
+    writeOwnProgram(updater, QStringLiteral("KOAUpdate"));
     EXPECT_EQ(KOAGetFileVersionInfo(updater, veFileDescription),
               QStringLiteral("ソラメク ファイル更新プログラム"));
     EXPECT_EQ(KOAGetFileVersionInfo(updater, veProductVersion), QStringLiteral("1.0.0.1"));

@@ -233,6 +233,9 @@ TEST_F(ScriptedServiceTest, TimeoutFailures) {
                              "詳細：DBサービス起動エラーです。"));
 }
 
+// The supervised service stands in for the service control manager off Windows; on Windows the
+// manager itself is tested with the platform layer.
+#ifndef _WIN32
 TEST(SupervisedService, StartStopAndTimeoutOnARealServer) {
     DBWorld world(qEnvironmentVariable("SMK_TEST_MARIADB_SERVICE_DRIVE_ROOT"));
     platform::setServiceControl(platform::makeSupervisedServiceControl());
@@ -403,3 +406,4 @@ TEST(MariaDBServerScript, NoPasswordlessRootOnThePort) {
                            QStringLiteral("revezorUser@localhost"),
                            QStringLiteral("root@127.0.0.1"), QStringLiteral("root@localhost")}));
 }
+#endif

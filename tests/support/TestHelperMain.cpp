@@ -1,11 +1,64 @@
 // A second program for tests that need one, without a window system: "restore <class>" asks a
 // running program to restore its window; "first <mutex> [<class>]" runs the single-instance test
 // and exits 0 when first; "font <resource>" adds a font resource and exits 0 when it was added.
+// On Windows also: "hold <file>" holds the file open without sharing and "mutex <name>" holds
+// the named mutex, each until killed, saying "held" once it does; "record <file> <target>"
+// appends its working folder and the target, tab-separated, to <file>.calls (a shell opener);
+// "exit <code> [<ms>]" exits with the code (a full 32-bit value) after a while; "where <file>"
+// writes its working folder, show state and arguments to <file>, one per line, and "stdin <file>"
+// its standard input; "service <name>" runs as that Windows service until it is stopped.
 #include "common/KOACommon.h"
 #include "platform/Fonts.h"
 #include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <QUrl>
+#include <cstdio>
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+[[noreturn]] void holdForever() {
+    std::puts("held");
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(60);
+}
+
+SERVICE_STATUS_HANDLE serviceHandle = nullptr;
+SERVICE_STATUS serviceStatus{SERVICE_WIN32_OWN_PROCESS, SERVICE_START_PENDING, 0, 0, 0, 0, 0};
+HANDLE serviceStopped = nullptr;
+
+void report(DWORD state) {
+    serviceStatus.dwCurrentState = state;
+    serviceStatus.dwControlsAccepted = state == SERVICE_RUNNING ? SERVICE_ACCEPT_STOP : 0;
+    SetServiceStatus(serviceHandle, &serviceStatus);
+}
+
+DWORD WINAPI serviceControl(DWORD control, DWORD, void*, void*) {
+    if (control == SERVICE_CONTROL_STOP) {
+        report(SERVICE_STOP_PENDING);
+        SetEvent(serviceStopped);
+    }
+    return NO_ERROR;
+}
+
+void WINAPI serviceMain(DWORD, wchar_t** names) {
+    serviceHandle = RegisterServiceCtrlHandlerExW(names[0], serviceControl, nullptr);
+    serviceStopped = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    report(SERVICE_RUNNING);
+    WaitForSingleObject(serviceStopped, INFINITE);
+    report(SERVICE_STOPPED);
+}
+#endif
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -16,5 +69,60 @@ int main(int argc, char** argv) {
         return platform::addFontResource(args.at(2)) ? 0 : 1;
     if (args.size() >= 3 && args.at(1) == u"first")
         return KOAIsFirstInstance(args.at(2), args.value(3)) ? 0 : 1;
+#ifdef _WIN32
+    if (args.size() >= 3 && args.at(1) == u"hold") {
+        const QString path = QDir::toNativeSeparators(args.at(2));
+        if (CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()),
+                        GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL, nullptr) == INVALID_HANDLE_VALUE)
+            return 1;
+        holdForever();
+    }
+    if (args.size() >= 3 && args.at(1) == u"mutex") {
+        if (platform::createNamedMutex(args.at(2)) != platform::MutexResult::Created)
+            return 1;
+        holdForever();
+    }
+    if (args.size() >= 3 && args.at(1) == u"exit") {
+        QThread::msleep(args.value(3).toULong());
+        ExitProcess(args.at(2).toUInt());
+    }
+    if (args.size() >= 3 && args.at(1) == u"where") {
+        STARTUPINFOW startup{};
+        GetStartupInfoW(&startup);
+        QFile out(args.at(2));
+        if (!out.open(QIODevice::WriteOnly))
+            return 1;
+        const QString show = (startup.dwFlags & STARTF_USESHOWWINDOW)
+                                 ? QString::number(startup.wShowWindow)
+                                 : QStringLiteral("none");
+        out.write((QStringList{QDir::currentPath(), show} + args.mid(3)).join(u'\n').toUtf8());
+        return 0;
+    }
+    if (args.size() >= 3 && args.at(1) == u"stdin") {
+        QFile in;
+        QFile out(args.at(2));
+        if (!in.open(stdin, QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+            return 1;
+        out.write(in.readAll());
+        return 0;
+    }
+    if (args.size() >= 3 && args.at(1) == u"service") {
+        std::wstring name = args.at(2).toStdWString();
+        SERVICE_TABLE_ENTRYW table[] = {{name.data(), serviceMain}, {nullptr, nullptr}};
+        return StartServiceCtrlDispatcherW(table) ? 0 : 1;
+    }
+    if (args.size() >= 4 && args.at(1) == u"record") {
+        QFile calls(args.at(2) + QStringLiteral(".calls"));
+        if (!calls.open(QIODevice::Append))
+            return 1;
+        const QString target = args.at(3);
+        const bool url = QUrl(target).scheme().size() > 1;
+        calls.write((QDir::currentPath() + u'\t' +
+                     (url ? target : QDir::fromNativeSeparators(target)) + u'\n')
+                        .toUtf8());
+        return 0;
+    }
+#endif
     return 2;
 }

@@ -3,6 +3,7 @@
 #include "common/KOACommon.h"
 #include "common/TestHooks.h"
 #include "platform/AppInfo.h"
+#include "platform/SingleInstance.h"
 #include "platform/TestHooks.h"
 #include "platform/TextCodec.h"
 
@@ -12,14 +13,37 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QThread>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 namespace {
 const char* const worldVariables[] = {"SMK_HOME", "SMK_DRIVE_ROOT", "TEMP", "XDG_RUNTIME_DIR"};
 }
+
+#ifdef _WIN32
+namespace {
+// The folders of drive C that tests add to.
+const QStringList driveFolders{QStringLiteral("C:/"), QStringLiteral("C:/Program Files/"),
+                               QStringLiteral("C:/Program Files (x86)/")};
+
+QStringList driveEntries() {
+    QStringList entries;
+    for (const QString& folder : driveFolders) {
+        for (const QString& name :
+             QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            entries << folder + name;
+    }
+    return entries;
+}
+} // namespace
+#endif
 
 TestWorld::TestWorld(const QString& program) {
     for (int i = 0; i < 4; ++i)
@@ -30,7 +54,13 @@ TestWorld::TestWorld(const QString& program) {
     QDir().mkpath(root() + QStringLiteral("/run"));
     QDir().mkpath(root() + QStringLiteral("/program"));
     m_program = root() + QStringLiteral("/program/") + program;
+#ifdef _WIN32
+    m_driveEntries = driveEntries();
+    m_program += QStringLiteral(".exe");
+    writeOwnProgram(m_program, program);
+#else
     writeBytes(m_program, "#!/bin/sh\n");
+#endif
     qputenv("SMK_HOME", home().toUtf8());
     qputenv("SMK_DRIVE_ROOT", (root() + QStringLiteral("/drives")).toUtf8());
     qputenv("TEMP", temp().toUtf8());
@@ -41,6 +71,16 @@ TestWorld::TestWorld(const QString& program) {
 
 TestWorld::~TestWorld() {
     KOAResetForTests();
+#ifdef _WIN32
+    for (const QString& entry : driveEntries()) {
+        if (m_driveEntries.contains(entry))
+            continue;
+        if (QFileInfo(entry).isDir())
+            QDir(entry).removeRecursively();
+        else
+            QFile::remove(entry);
+    }
+#endif
     platform::setApplicationFilePathForTests(QString());
     for (int i = 0; i < 4; ++i) {
         if (m_saved[i].isNull())
@@ -51,9 +91,18 @@ TestWorld::~TestWorld() {
 }
 
 void TestWorld::installServer(const QString& fixtureDriveRoot) const {
+#ifdef _WIN32
+    // The server runs on the Linux side; the workstation needs its settings file in the folder
+    // where the installer puts it.
+    const QString data = drive() + QStringLiteral("/Program Files (x86)/MariaDB 10.4/data");
+    QDir().mkpath(data);
+    QFile::copy(fixtureDriveRoot + QStringLiteral("/C/Program Files/MariaDB 10.4/data/my.ini"),
+                data + QStringLiteral("/my.ini"));
+#else
     QDir().mkpath(drive() + QStringLiteral("/Program Files"));
     QFile::link(fixtureDriveRoot + QStringLiteral("/C/Program Files/MariaDB 10.4"),
                 drive() + QStringLiteral("/Program Files/MariaDB 10.4"));
+#endif
 }
 
 QStringList TestWorld::logLines(const QString& program) const {
@@ -70,6 +119,20 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
+}
+
+void writeOwnProgram(const QString& path, const QString& program) {
+#ifdef _WIN32
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path);
+    const QString standIn =
+        QStringLiteral(SMK_TEST_PROGRAMS "/") + program + QStringLiteral(".exe");
+    QFile::copy(QFile::exists(standIn) ? standIn : QStringLiteral(SMK_TEST_PROGRAMS "/Other.exe"),
+                path);
+#else
+    Q_UNUSED(program)
+    writeBytes(path, "");
+#endif
 }
 
 void writeScript(const QString& path, const QByteArray& body) {
@@ -90,6 +153,7 @@ QString readAnsiFile(const QString& path) {
     return platform::fromAnsi(readBytes(path));
 }
 
+#ifndef _WIN32
 namespace {
 bool lockedByOther(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -100,6 +164,7 @@ bool lockedByOther(const QString& path) {
     return locked;
 }
 } // namespace
+#endif
 
 bool waitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer timer;
@@ -113,6 +178,64 @@ bool waitFor(const std::function<bool()>& done, int ms) {
     return true;
 }
 
+#ifdef _WIN32
+namespace {
+// What ShellExecute opens here: URLs of these schemes, and files of these types through a class of
+// ours. Windows reads the user's classes first; Wine 8 reads only the machine's, so both are set.
+const char* const openedSchemes[] = {"http", "https", "mailto"};
+const char* const openedTypes[] = {".pdf", ".txt", ".html"};
+const char* const classRoots[] = {"HKEY_CURRENT_USER\\Software\\Classes\\",
+                                  "HKEY_LOCAL_MACHINE\\Software\\Classes\\"};
+const QString documentClass = QStringLiteral("Soramek.TestDocument");
+
+// Each value the stand-in sets: key and name; a class's verb is its command's default value.
+QList<QPair<QString, QString>> standInValues() {
+    QList<QPair<QString, QString>> values;
+    const QString command = QStringLiteral("shell/open/command/Default");
+    for (const char* root : classRoots) {
+        const QString base = QString::fromLatin1(root);
+        for (const char* scheme : openedSchemes) {
+            values.append({base + QString::fromLatin1(scheme), QStringLiteral("URL Protocol")});
+            values.append({base + QString::fromLatin1(scheme), command});
+        }
+        for (const char* type : openedTypes)
+            values.append({base + QString::fromLatin1(type), QStringLiteral("Default")});
+        values.append({base + documentClass, command});
+    }
+    return values;
+}
+} // namespace
+
+// The verb "open" of each runs the test helper, which records the call.
+OpenerStandIn::OpenerStandIn(const QString& folder) : m_folder(folder) {
+    QDir().mkpath(folder);
+    const QString command =
+        QStringLiteral("\"%1\" record \"%2\" \"%3\"")
+            .arg(QDir::toNativeSeparators(
+                     QFileInfo(QStringLiteral(SMK_TEST_HELPER)).absoluteFilePath()),
+                 QDir::toNativeSeparators(folder + QStringLiteral("/xdg-open")),
+                 QStringLiteral("%1"));
+    for (const auto& [key, name] : standInValues()) {
+        QSettings settings(key, QSettings::NativeFormat);
+        m_savedCommands << settings.value(name, QStringLiteral("\x01none")).toString();
+        settings.setValue(name, name == u"URL Protocol" ? QString()
+                                : name == u"Default"    ? documentClass
+                                                        : command);
+    }
+}
+
+OpenerStandIn::~OpenerStandIn() {
+    int i = 0;
+    for (const auto& [key, name] : standInValues()) {
+        QSettings settings(key, QSettings::NativeFormat);
+        const QString saved = m_savedCommands.value(i++);
+        if (saved == u"\x01none")
+            settings.remove(name);
+        else
+            settings.setValue(name, saved);
+    }
+}
+#else
 OpenerStandIn::OpenerStandIn(const QString& folder)
     : m_folder(folder), m_savedPath(qgetenv("PATH")) {
     writeScript(folder + QStringLiteral("/xdg-open"),
@@ -123,6 +246,7 @@ OpenerStandIn::OpenerStandIn(const QString& folder)
 OpenerStandIn::~OpenerStandIn() {
     qputenv("PATH", m_savedPath);
 }
+#endif
 
 QList<QStringList> OpenerStandIn::calls() const {
     QList<QStringList> result;
@@ -149,6 +273,27 @@ QStringList OpenerStandIn::folders() const {
     return result;
 }
 
+#ifdef _WIN32
+namespace {
+// The test helper holding something until it is killed; it says "held" once it holds it.
+std::unique_ptr<QProcess> startHelperHolding(const QString& what, const QString& name) {
+    auto holder = std::make_unique<QProcess>();
+    holder->start(QStringLiteral(SMK_TEST_HELPER), {what, name});
+    holder->waitForStarted();
+    while (!holder->canReadLine() && holder->waitForReadyRead(10000)) {
+    }
+    return holder;
+}
+} // namespace
+
+std::unique_ptr<QProcess> startLockHolder(const QString& path) {
+    return startHelperHolding(QStringLiteral("hold"), path);
+}
+
+std::unique_ptr<QProcess> startMutexHolder(const QString& name) {
+    return startHelperHolding(QStringLiteral("mutex"), name);
+}
+#else
 std::unique_ptr<QProcess> startLockHolder(const QString& path) {
     auto holder = std::make_unique<QProcess>();
     // The sleeping process itself holds the lock, so killing it releases the lock.
@@ -159,3 +304,9 @@ std::unique_ptr<QProcess> startLockHolder(const QString& path) {
     waitFor([&] { return lockedByOther(path); }, 10000);
     return holder;
 }
+
+std::unique_ptr<QProcess> startMutexHolder(const QString& name) {
+    QDir().mkpath(platform::runtimeFolder());
+    return startLockHolder(platform::runtimeFolder() + u'/' + name + QStringLiteral(".mutex"));
+}
+#endif

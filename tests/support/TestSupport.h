@@ -14,6 +14,10 @@ class QProcess;
 // "KOAUpdate", or any other name for a program without a version resource). Everything the
 // shared runtime holds (configuration store, main log) starts afresh, and is reset again at the
 // end.
+//
+// On Windows the drives are the real ones of the test's own Wine prefix: what a test adds to the
+// top of drive C and to its program folders is removed again at the end, and the program is a
+// copy of a stand-in that carries the real program's version resource.
 class TestWorld {
 public:
     explicit TestWorld(const QString& program = QStringLiteral("KOASMK"));
@@ -24,10 +28,18 @@ public:
     QString root() const { return m_dir.path(); }
     QString home() const { return m_dir.path() + QStringLiteral("/home"); }
     QString drive(QChar letter = u'C') const {
+#ifdef _WIN32
+        return QString(letter) + u':';
+#else
         return m_dir.path() + QStringLiteral("/drives/") + letter;
+#endif
     }
-    QString temp() const { return m_dir.path() + QStringLiteral("/tmp"); }
-    QString programPath() const { return m_program; }
+    QString temp() const {
+        return m_dir.path() + QStringLiteral("/tmp");
+    }
+    QString programPath() const {
+        return m_program;
+    }
 
     // Puts the database server the fixture made below `fixtureDriveRoot` at
     // "C:\Program Files\MariaDB 10.4" of this world (as a link).
@@ -40,6 +52,7 @@ private:
     QTemporaryDir m_dir;
     QString m_program;
     QByteArray m_saved[4];
+    QStringList m_driveEntries; // Windows: what drive C held before the test
 };
 
 // Files in the system's code page.
@@ -49,6 +62,9 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 // An executable shell script with `body` after its "#!/bin/sh" line.
 void writeScript(const QString& path, const QByteArray& body);
 QByteArray readBytes(const QString& path);
+// A file at `path` that is our program `program` ("KOASMK", "KOAUpdate") as far as its version
+// resource goes: off Windows its name says so, on Windows it is a copy of the stand-in.
+void writeOwnProgram(const QString& path, const QString& program);
 
 // Polls `done` every 50 ms, without serving events, for at most `ms`; whether it held once.
 bool waitFor(const std::function<bool()>& done, int ms = 30000);
@@ -72,8 +88,12 @@ private:
     QList<QStringList> calls() const;
     QString m_folder;
     QByteArray m_savedPath;
+    QStringList m_savedCommands; // Windows: the registry values it replaced
 };
 
-// Another process holding an exclusive lock on `path` (created when missing), the way a running
-// program holds its files and mutexes; it has the lock when this returns. Kill it to release.
+// Another process holding `path` (created when missing) open the way a running program holds its
+// files: an exclusive lock, on Windows no sharing; it holds it when this returns. Kill it to
+// release.
 std::unique_ptr<QProcess> startLockHolder(const QString& path);
+// Another process holding the named mutex, like a running program; it holds it when this returns.
+std::unique_ptr<QProcess> startMutexHolder(const QString& name);

@@ -5,7 +5,6 @@
 #include "db/DBConnect.h"
 #include "db/DBQuery.h"
 #include "platform/Registry.h"
-#include "platform/SingleInstance.h"
 #include "platform/TestHooks.h"
 
 #include <QDir>
@@ -187,10 +186,7 @@ TEST_F(VerupTest, DatabaseErrorsReachTheCaller) {
 
 TEST_F(VerupTest, StartupGuards) {
     EXPECT_FALSE(VersionCom->CheckStartup(true));
-    QDir().mkpath(platform::runtimeFolder());
-    auto holder =
-        startLockHolder(platform::runtimeFolder() + u'/' + QString::fromLatin1(JHKSystemMutexName) +
-                        QStringLiteral(".mutex"));
+    auto holder = startMutexHolder(QString::fromLatin1(JHKSystemMutexName));
     EXPECT_FALSE(VersionCom->CheckStartup(false));
     EXPECT_TRUE(VersionCom->CheckStartup(true));
     EXPECT_EQ(VersionCom->ChkVerupStart(QStringLiteral("J")), 2);
@@ -199,9 +195,7 @@ TEST_F(VerupTest, StartupGuards) {
     holder->kill();
     holder->waitForFinished();
 
-    auto app = startLockHolder(platform::runtimeFolder() + u'/' +
-                               QString::fromLatin1(PracticeApplicationMutexNames[18]) +
-                               QStringLiteral(".mutex"));
+    auto app = startMutexHolder(QString::fromLatin1(PracticeApplicationMutexNames[18]));
     EXPECT_TRUE(VersionCom->CheckStartup(false));
     app->kill();
     app->waitForFinished();

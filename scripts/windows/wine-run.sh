@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs one Windows test program under Wine, in a Wine prefix of its own copied from the template
+# of scripts/windows/test-prefix.sh, so that its drive C and registry are its alone; the prefix is
+# removed afterwards. The program's exit code is ours (Wine keeps its low byte).
+#
+# Usage: wine-run.sh PROGRAM.exe [ARGS...]
+#   SMK_WINE_DIR   the folder test-prefix.sh made (required)
+set -euo pipefail
+dir=${SMK_WINE_DIR:?SMK_WINE_DIR names the folder of test-prefix.sh}
+[[ -f $dir/display ]] || { echo "wine-run: no display; run test-prefix.sh start $dir" >&2; exit 1; }
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/smk-wine-XXXXXX")
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64 LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+export WINEDLLOVERRIDES="mscoree=;mshtml=" DISPLAY=$(cat "$dir/display")
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    rm -rf "$prefix"
+}
+trap cleanup EXIT
+# The system files are shared read-only; everything a program may change is its own copy.
+for entry in "$dir/template"/* "$dir/template"/.[!.]*; do
+    [[ -e $entry ]] || continue
+    [[ $(basename "$entry") == drive_c ]] && continue
+    cp -a "$entry" "$prefix/"
+done
+mkdir -p "$prefix/drive_c"
+for entry in "$dir/template/drive_c"/*; do
+    if [[ $(basename "$entry") == windows ]]; then
+        cp -al "$entry" "$prefix/drive_c/"
+    else
+        cp -a "$entry" "$prefix/drive_c/"
+    fi
+done
+# One wineserver for the whole run: starting one per program start costs seconds.
+wineserver -p
+wine "$@"

@@ -1,0 +1,271 @@
+// The Windows parts of the platform layer, against the system itself (under Wine in CI).
+#include "PlatformFixtures.h"
+#include "platform/Files.h"
+#include "platform/Fonts.h"
+#include "platform/Process.h"
+#include "platform/Registry.h"
+#include "platform/ServiceControl.h"
+#include "platform/SystemInfo.h"
+#include "platform/TextCodec.h"
+#include "platform/VersionResource.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+using namespace platform;
+
+namespace {
+
+// With its drive, so that programs started elsewhere (by the service manager) find it too.
+const QString helper =
+    QDir::toNativeSeparators(QFileInfo(QStringLiteral(SMK_TEST_HELPER)).absoluteFilePath());
+
+// The test helper copied to `path` (a drive path), so that it runs under that name.
+QString placeHelper(const QString& path) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path);
+    QFile::copy(helper, path);
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+TEST_F(ProcessTest, ExitCodesAreFullWindowsValuesAndTheCallerKeepsPainting) {
+    struct {
+        const char* code;
+        int expected;
+    } cases[] = {{"0", 0}, {"7", 7}, {"101", 101}, {"999", 999}, {"4294967295", -1}};
+    for (const auto& c : cases) {
+        ProcessRequest request;
+        request.arguments = {helper, QStringLiteral("exit"), QString::fromLatin1(c.code)};
+        EXPECT_EQ(runProcess(request), c.expected) << c.code;
+    }
+    int pumps = 0;
+    ProcessRequest request;
+    request.arguments = {helper, QStringLiteral("exit"), QStringLiteral("3"),
+                         QStringLiteral("400")};
+    request.pumpEvents = [&] { ++pumps; };
+    EXPECT_EQ(runProcess(request), 3);
+    EXPECT_GE(pumps, 2);
+}
+
+TEST_F(ProcessTest, WindowsFindsTheProgramOfACommandLine) {
+    placeHelper(QStringLiteral("C:/Program Files/a b/prog.exe"));
+    const QString out = world.root() + QStringLiteral("/where.txt");
+    const QString nativeOut = QDir::toNativeSeparators(out);
+    struct {
+        QString line;
+        bool started;
+    } cases[] = {
+        {QStringLiteral("C:\\Program Files\\a b\\prog.exe where ") + nativeOut + " x", true},
+        {QStringLiteral("\"C:\\Program Files\\a b\\prog\" where \"") + nativeOut + "\" x", true},
+        {QStringLiteral("C:\\Program Files\\a b\\none.exe where ") + nativeOut, false},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(out);
+        ProcessRequest request;
+        request.commandLine = c.line;
+        const int code = runProcess(request);
+        EXPECT_EQ(code, c.started ? 0 : -1) << c.line.toStdString();
+        EXPECT_EQ(QFile::exists(out), c.started) << c.line.toStdString();
+    }
+}
+
+TEST_F(ProcessTest, RunsInTheWorkingFolderWithTheShowStateAndArguments) {
+    QDir().mkpath(QStringLiteral("C:/work dir"));
+    const QString out = world.root() + QStringLiteral("/where.txt");
+    ProcessRequest request;
+    request.arguments = {helper,
+                         QStringLiteral("where"),
+                         out,
+                         QStringLiteral("a b"),
+                         QStringLiteral("say \"hi\""),
+                         QStringLiteral("end\\")};
+    request.workingFolder = QStringLiteral("C:\\work dir\\");
+    request.showState = SwHide;
+    ASSERT_EQ(runProcess(request), 0);
+    const QStringList lines = QString::fromUtf8(readBytes(out)).split(u'\n');
+    EXPECT_EQ(QDir(lines.value(0)).canonicalPath(),
+              QDir(QStringLiteral("C:/work dir")).canonicalPath());
+    EXPECT_EQ(lines.value(1), QStringLiteral("0"));
+    EXPECT_EQ(lines.mid(2), (QStringList{QStringLiteral("a b"), QStringLiteral("say \"hi\""),
+                                         QStringLiteral("end\\")}));
+}
+
+TEST_F(ProcessTest, StandardInputDataAndFiles) {
+    const QString out = world.root() + QStringLiteral("/in.txt");
+    ProcessRequest request;
+    request.arguments = {helper, QStringLiteral("stdin"), out};
+    request.standardInputData = QByteArray("koamurakai\nsecret\n");
+    ASSERT_EQ(runProcess(request), 0);
+    EXPECT_EQ(readBytes(out), QByteArray("koamurakai\nsecret\n"));
+
+    request.standardInputData = QByteArray();
+    writeBytes(world.root() + QStringLiteral("/source.txt"), "from a file");
+    request.standardInputFile = world.root() + QStringLiteral("/source.txt");
+    ASSERT_EQ(runProcess(request), 0);
+    EXPECT_EQ(readBytes(out), QByteArray("from a file"));
+}
+
+TEST_F(ProcessTest, WithoutWaitingReturnsZeroAtOnce) {
+    const QString out = world.root() + QStringLiteral("/later.txt");
+    ProcessRequest request;
+    request.arguments = {helper, QStringLiteral("where"), out};
+    request.wait = false;
+    EXPECT_EQ(runProcess(request), 0);
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(out); }, 10000));
+}
+
+TEST_F(ProcessTest, ShellOpenStartsProgramsAndHandsDocumentsAndUrlsToTheirOpeners) {
+    OpenerStandIn opener(world.root() + QStringLiteral("/opener"));
+    const QString folder = QStringLiteral("C:/Program Files/a b");
+    placeHelper(folder + QStringLiteral("/prog.exe"));
+    const QString out = world.root() + QStringLiteral("/where.txt");
+    EXPECT_TRUE(shellOpen(QStringLiteral("C:\\Program Files\\a b\\prog.exe"),
+                          QStringLiteral("where \"") + QDir::toNativeSeparators(out) +
+                              QStringLiteral("\" 101"),
+                          QStringLiteral("C:\\Program Files\\a b")));
+    ASSERT_TRUE(waitFor([&] { return readBytes(out).endsWith("101"); }, 10000));
+    EXPECT_EQ(QString::fromUtf8(readBytes(out)).split(u'\n').value(0), folder);
+
+    writeBytes(folder + QStringLiteral("/manual.pdf"), "");
+    EXPECT_TRUE(shellOpen(QStringLiteral("C:\\Program Files\\a b\\manual.pdf"), QString(),
+                          QStringLiteral("C:\\Program Files\\a b")));
+    EXPECT_EQ(opener.opened(1), QStringList{folder + QStringLiteral("/manual.pdf")});
+    EXPECT_TRUE(shellOpen(QStringLiteral("https://example.jp/a?b#c"), QString(), QString()));
+    EXPECT_EQ(opener.opened(2).value(1), QStringLiteral("https://example.jp/a?b#c"));
+
+    QString cause;
+    EXPECT_FALSE(shellOpen(QStringLiteral("C:\\gone\\manual.pdf"), QString(),
+                           QStringLiteral("C:\\gone"), &cause));
+    EXPECT_FALSE(cause.isEmpty());
+    EXPECT_EQ(opener.opened().size(), 2);
+}
+
+TEST_F(ProcessTest, RunningProcesses) {
+    EXPECT_TRUE(isProcessRunning(QCoreApplication::applicationPid()));
+    QProcess child;
+    child.start(helper, {QStringLiteral("exit"), QStringLiteral("0")});
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_FALSE(isProcessRunning(child.processId()));
+    EXPECT_FALSE(isProcessRunning(0));
+}
+
+TEST_F(ProcessTest, AFontResourceIsAddedToTheSystemsTable) {
+    const QString font = QStringLiteral("C:/ipag.ttf");
+    QFile::copy(QStringLiteral("C:/windows/Fonts/ipag.ttf"), font);
+    ASSERT_TRUE(QFile::exists(font));
+    ASSERT_TRUE(
+        createScalableFontResource(QStringLiteral("C:\\ipag.fot"), QStringLiteral("C:\\ipag.ttf")));
+    // A second resource file at the same place replaces the first.
+    ASSERT_TRUE(
+        createScalableFontResource(QStringLiteral("C:\\ipag.fot"), QStringLiteral("C:\\ipag.ttf")));
+    EXPECT_TRUE(addFontResource(QStringLiteral("C:\\ipag.fot")));
+    EXPECT_FALSE(addFontResource(QStringLiteral("C:\\none.fot")));
+}
+
+TEST_F(FilesTest, ReadOnlyFilesAndFoldersAreRefused) {
+    writeBytes(path(QStringLiteral("a")), "new");
+    writeBytes(path(QStringLiteral("b")), "old");
+    SetFileAttributesW(reinterpret_cast<const wchar_t*>(
+                           QDir::toNativeSeparators(path(QStringLiteral("b"))).utf16()),
+                       FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(deleteFile(path(QStringLiteral("b"))).error, FileError::AccessDenied);
+    EXPECT_TRUE(setArchiveOnly(path(QStringLiteral("b"))));
+    EXPECT_TRUE(copyFile(path(QStringLiteral("a")), path(QStringLiteral("b"))).ok());
+    EXPECT_EQ(readBytes(path(QStringLiteral("b"))), QByteArray("new"));
+    QDir().mkpath(path(QStringLiteral("folder")));
+    EXPECT_EQ(deleteFile(path(QStringLiteral("folder"))).error, FileError::AccessDenied);
+    EXPECT_EQ(copyFile(path(QStringLiteral("folder")), path(QStringLiteral("c"))).error,
+              FileError::AccessDenied);
+    QByteArray data;
+    EXPECT_TRUE(readWholeFile(path(QStringLiteral("b")), &data).ok());
+    EXPECT_EQ(data, QByteArray("new"));
+    EXPECT_EQ(readWholeFile(path(QStringLiteral("none")), &data).error, FileError::NotFound);
+}
+
+TEST(Registry, TheTwoViewsAreSeparateAndNamesIgnoreCase) {
+    const QString key = QStringLiteral("SOFTWARE\\Soramek Test\\Sub");
+    for (const RegistryView view : {RegistryView::Bits32, RegistryView::Bits64})
+        registryDeleteKey(view, QStringLiteral("SOFTWARE\\Soramek Test"));
+    ASSERT_TRUE(registryCreateKey(RegistryView::Bits32, key));
+    EXPECT_TRUE(
+        registryKeyExists(RegistryView::Bits32, QStringLiteral("\\software\\soramek test\\SUB")));
+    EXPECT_FALSE(registryKeyExists(RegistryView::Bits64, key));
+    EXPECT_TRUE(registryWriteString(RegistryView::Bits32, key, QStringLiteral("Path"),
+                                    QStringLiteral("C:\\カナリエ")));
+    EXPECT_EQ(registryReadString(RegistryView::Bits32, key, QStringLiteral("PATH")),
+              QStringLiteral("C:\\カナリエ"));
+    EXPECT_FALSE(registryReadString(RegistryView::Bits32, key, QStringLiteral("none")));
+    EXPECT_FALSE(registryWriteString(RegistryView::Bits64, key, QStringLiteral("Path"),
+                                     QStringLiteral("x")));
+    EXPECT_TRUE(registryDeleteKey(RegistryView::Bits32, QStringLiteral("SOFTWARE\\Soramek Test")));
+    EXPECT_FALSE(registryKeyExists(RegistryView::Bits32, key));
+    EXPECT_TRUE(registryDeleteKey(RegistryView::Bits32, QStringLiteral("SOFTWARE\\Soramek Test")));
+}
+
+TEST(SystemInfo, TheSystemAnswers) {
+    const OsVersionInfo v = osVersion();
+    EXPECT_GE(v.majorVersion, 6);
+    EXPECT_GT(v.buildNumber, 0);
+    wchar_t name[256] = {};
+    DWORD size = 256;
+    ASSERT_TRUE(GetComputerNameW(name, &size));
+    EXPECT_TRUE(fullComputerName().startsWith(QString::fromWCharArray(name), Qt::CaseInsensitive));
+    EXPECT_EQ(specialFolderPath(0x26), QStringLiteral("C:\\Program Files"));
+    EXPECT_EQ(specialFolderPath(0x14).toLower(), QStringLiteral("c:\\windows\\fonts"));
+    EXPECT_THROW(specialFolderPath(0x7777), std::invalid_argument);
+    EXPECT_EQ(ansiCodePage(), 932);
+}
+
+TEST(VersionResource, OurProgramsCarryTheirResources) {
+    const auto resource = VersionResource::load(QStringLiteral(SMK_TEST_PROGRAMS "/KOAUpdate.exe"));
+    ASSERT_TRUE(resource);
+    EXPECT_EQ(resource->translations(), (QList<QPair<quint16, quint16>>{{0x0411, 932}}));
+    const QString block = QStringLiteral("\\StringFileInfo\\041103A4\\");
+    EXPECT_EQ(resource->queryString(block + QStringLiteral("InternalName")),
+              QStringLiteral("KOAUpdate"));
+    EXPECT_EQ(resource->queryString(block + QStringLiteral("FileDescription")),
+              QStringLiteral("ソラメク ファイル更新プログラム"));
+    EXPECT_EQ(resource->queryString(block + QStringLiteral("ProductVersion")),
+              QStringLiteral("1.0.0.1"));
+    EXPECT_EQ(resource->queryString(block + QStringLiteral("LegalCopyright")),
+              QStringLiteral("Copyright (C) カナリエ協同組合"));
+    EXPECT_FALSE(resource->queryString(block + QStringLiteral("NoSuchEntry")));
+    EXPECT_FALSE(VersionResource::load(QStringLiteral(SMK_TEST_PROGRAMS "/Other.exe")));
+}
+
+TEST(ServiceControl, TheServiceControlManagerStartsAndStopsAService) {
+    ServiceControl& scm = serviceControl();
+    EXPECT_TRUE(scm.available());
+    EXPECT_FALSE(scm.queryState(QStringLiteral("SoramekNoSuchService")));
+
+    const SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    ASSERT_TRUE(manager);
+    const QString command =
+        QStringLiteral("\"%1\" service SoramekTestService").arg(QDir::toNativeSeparators(helper));
+    const SC_HANDLE service =
+        CreateServiceW(manager, L"SoramekTestService", L"SoramekTestService", SERVICE_ALL_ACCESS,
+                       SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                       reinterpret_cast<const wchar_t*>(command.utf16()), nullptr, nullptr, nullptr,
+                       nullptr, nullptr);
+    ASSERT_TRUE(service);
+    EXPECT_EQ(scm.queryState(QStringLiteral("SoramekTestService")), ServiceStopped);
+    int pumps = 0;
+    QString error;
+    EXPECT_TRUE(scm.start(QStringLiteral("SoramekTestService"), &error, [&] { ++pumps; }))
+        << error.toStdString();
+    EXPECT_EQ(scm.queryState(QStringLiteral("SoramekTestService")), ServiceRunning);
+    EXPECT_TRUE(scm.stop(QStringLiteral("SoramekTestService"), &error)) << error.toStdString();
+    EXPECT_EQ(scm.queryState(QStringLiteral("SoramekTestService")), ServiceStopped);
+    EXPECT_FALSE(scm.start(QStringLiteral("SoramekNoSuchService"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    DeleteService(service);
+    CloseServiceHandle(service);
+    CloseServiceHandle(manager);
+}
