@@ -3,9 +3,10 @@
 
 #include <QDir>
 #include <QUrl>
-#include <shellapi.h>
 #include <vector>
 #include <windows.h>
+// These need windows.h first.
+#include <shellapi.h>
 
 namespace platform {
 

@@ -1,9 +1,10 @@
 #include "platform/SystemInfo.h"
 #include "platform/SystemInfo_os.h"
 
-#include <shlobj.h>
 #include <stdexcept>
 #include <windows.h>
+// These need windows.h first.
+#include <shlobj.h>
 #include <wininet.h>
 
 namespace platform {

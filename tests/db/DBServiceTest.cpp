@@ -15,6 +15,7 @@
 
 namespace {
 
+#ifndef _WIN32
 // The server that the service tests start and stop, as its my.ini describes it.
 IniFile serviceIni(const TestWorld& world) {
     return IniFile(world.drive() + QStringLiteral("/Program Files/MariaDB 10.4/data/my.ini"));
@@ -58,6 +59,7 @@ bool logsIn(quint16 port, const QString& user, const QString& password,
     QSqlDatabase::removeDatabase(name);
     return ok;
 }
+#endif
 
 // A service manager whose service moves through the states a test scripts.
 class ScriptedServices : public platform::ServiceControl {
