@@ -8,7 +8,8 @@
 # $SMK_QT_WINDOWS, else ~/.cache/soramek/qt-6.4.2-mingw-w64-x86_64): unpacked from the team's
 # prebuilt archive in ../shared/toolchains when it is there and its checksum holds, else built from
 # Debian's source packages by scripts/windows/qt/build-qt-mingw.sh (35 to 50 minutes on 2 cores).
-# A folder that is ready is used as it is. Needs root only to install packages.
+# A folder that is ready is used as it is. Its MariaDB client library is then replaced by a patched
+# build (scripts/windows/mariadb-client.sh). Needs root only to install packages.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 name=qt-6.4.2-mingw-w64-x86_64
@@ -18,7 +19,7 @@ archive=$root/../shared/toolchains/$name.tar.zst
 packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev cmake ninja-build qt6-base-dev qt6-base-dev-tools
-    wine wine64 xvfb xauth zstd fonts-ipafont-gothic locales
+    wine wine64 xvfb xauth zstd fonts-ipafont-gothic locales patch
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -53,4 +54,5 @@ if [[ ! -f $ready ]]; then
     fi
 fi
 [[ -f $ready ]] || { echo "No Qt for Windows in $qt" >&2; exit 1; }
+bash "$root/scripts/windows/mariadb-client.sh" "$qt"
 echo "$qt"

@@ -104,9 +104,7 @@ protected:
         platform::setServiceControl(nullptr);
         SetServicePollIntervalForTests(500);
     }
-    QString myIni() const {
-        return world.drive() + QStringLiteral("/Program Files/MariaDB 10.4/data/my.ini");
-    }
+    QString myIni() const { return world.serverFolder() + QStringLiteral("/data/my.ini"); }
 };
 
 } // namespace

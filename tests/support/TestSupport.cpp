@@ -90,11 +90,17 @@ TestWorld::~TestWorld() {
     }
 }
 
+QString TestWorld::serverFolder() const {
+    const bool x86 = QFileInfo(drive() + QStringLiteral("/Program Files (x86)")).isDir();
+    return drive() + (x86 ? QStringLiteral("/Program Files (x86)/MariaDB 10.4")
+                          : QStringLiteral("/Program Files/MariaDB 10.4"));
+}
+
 void TestWorld::installServer(const QString& fixtureDriveRoot) const {
 #ifdef _WIN32
     // The server runs on the Linux side; the workstation needs its settings file in the folder
     // where the installer puts it.
-    const QString data = drive() + QStringLiteral("/Program Files (x86)/MariaDB 10.4/data");
+    const QString data = serverFolder() + QStringLiteral("/data");
     QDir().mkpath(data);
     QFile::copy(fixtureDriveRoot + QStringLiteral("/C/Program Files/MariaDB 10.4/data/my.ini"),
                 data + QStringLiteral("/my.ini"));

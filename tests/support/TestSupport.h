@@ -41,6 +41,9 @@ public:
         return m_program;
     }
 
+    // Where the programs look for the database server: "C:\Program Files (x86)\MariaDB 10.4" when
+    // that program folder exists (on 64-bit Windows), else "C:\Program Files\MariaDB 10.4".
+    QString serverFolder() const;
     // Puts the database server the fixture made below `fixtureDriveRoot` at
     // "C:\Program Files\MariaDB 10.4" of this world (as a link).
     void installServer(const QString& fixtureDriveRoot) const;
