@@ -1,8 +1,13 @@
 #include "launcher/KOAApplication.h"
+#include "platform/Process.h"
 #include "ui/WidgetUi.h"
 
 int main(int argc, char** argv) {
-    TKOAApplication app(argc, argv);
-    KOAInitWidgetUi(app);
-    return KOASMKProgram();
+    int code = 0;
+    {
+        TKOAApplication app(argc, argv);
+        KOAInitWidgetUi(app);
+        code = KOASMKProgram();
+    }
+    platform::endProcess(code);
 }

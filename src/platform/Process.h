@@ -59,4 +59,10 @@ bool shellOpen(const QString& target, const QString& parameters, const QString& 
 // Whether the process `pid` is running (also when it belongs to another user).
 bool isProcessRunning(qint64 pid);
 
+// Ends this program with `exitCode` once its application object is gone, the standard streams
+// flushed. On Windows the process ends at once, without the DLLs' detach: there the MinGW C++
+// runtime can wait forever for a lock that a thread ended by the exit still held (seen after
+// HTTPS requests), and the program would never end.
+[[noreturn]] void endProcess(int exitCode);
+
 } // namespace platform

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -287,6 +288,10 @@ bool os::shellOpen(const QString& target, const QString& parameters, const QStri
     if (cause)
         *cause = process.errorString();
     return false;
+}
+
+void endProcess(int exitCode) {
+    std::exit(exitCode);
 }
 
 bool isProcessRunning(qint64 pid) {

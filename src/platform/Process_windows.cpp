@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QUrl>
+#include <cstdio>
 #include <vector>
 #include <windows.h>
 // These need windows.h first.
@@ -185,6 +186,12 @@ bool os::shellOpen(const QString& target, const QString& parameters, const QStri
     if (cause)
         *cause = qt_error_string(int(GetLastError()));
     return false;
+}
+
+void endProcess(int exitCode) {
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), UINT(exitCode));
+    ExitProcess(UINT(exitCode));
 }
 
 bool isProcessRunning(qint64 pid) {

@@ -1,11 +1,16 @@
 // The updater's program: the whole run once, its result code as the exit code.
+#include "platform/Process.h"
 #include "ui/WidgetUi.h"
 #include "updater/KoaUpdateFunc.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    KOAInitWidgetUi(app);
-    return KOAUpdateProgram(app.arguments());
+    int code = 0;
+    {
+        QApplication app(argc, argv);
+        KOAInitWidgetUi(app);
+        code = KOAUpdateProgram(app.arguments());
+    }
+    platform::endProcess(code);
 }
