@@ -1,21 +1,14 @@
-#include "platform/DrivePath.h"
 #include "platform/Files_os.h"
+#include "platform/Windows_os.h"
 
-#include <QDir>
 #include <QRandomGenerator>
-#include <windows.h>
 
 namespace platform {
 
 namespace {
 
-const wchar_t* wide(const QString& text) {
-    return reinterpret_cast<const wchar_t*>(text.utf16());
-}
-
-QString nativeName(const QString& path) {
-    return QDir::toNativeSeparators(mapPath(path));
-}
+using win::Handle;
+using win::wide;
 
 FileError classify(DWORD error) {
     switch (error) {
@@ -46,31 +39,15 @@ FileResult lastFailure() {
     return failure(GetLastError());
 }
 
-class Handle {
-public:
-    explicit Handle(HANDLE h) : m_handle(h) {}
-    ~Handle() {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            CloseHandle(m_handle);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return m_handle; }
-    bool valid() const { return m_handle != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE m_handle;
-};
-
 bool attributes(const QString& path, WIN32_FILE_ATTRIBUTE_DATA* data) {
-    return GetFileAttributesExW(wide(nativeName(path)), GetFileExInfoStandard, data) != 0;
+    return GetFileAttributesExW(wide(win::nativePath(path)), GetFileExInfoStandard, data) != 0;
 }
 
 } // namespace
 
 FileResult copyFile(const QString& source, const QString& destination) {
-    const QString from = nativeName(source);
-    const QString to = nativeName(destination);
+    const QString from = win::nativePath(source);
+    const QString to = win::nativePath(destination);
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!attributes(source, &data))
         return lastFailure();
@@ -118,7 +95,7 @@ FileResult deleteFile(const QString& path) {
         return lastFailure();
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return {FileError::AccessDenied, QStringLiteral("is a folder")};
-    if (!DeleteFileW(wide(nativeName(path))))
+    if (!DeleteFileW(wide(win::nativePath(path))))
         return lastFailure();
     return {};
 }
@@ -134,11 +111,11 @@ QDateTime fileCreationTime(const QString& path) {
 }
 
 bool setArchiveOnly(const QString& path) {
-    return SetFileAttributesW(wide(nativeName(path)), FILE_ATTRIBUTE_ARCHIVE) != 0;
+    return SetFileAttributesW(wide(win::nativePath(path)), FILE_ATTRIBUTE_ARCHIVE) != 0;
 }
 
 FileResult readWholeFile(const QString& path, QByteArray* data) {
-    Handle file(CreateFileW(wide(nativeName(path)), GENERIC_READ,
+    Handle file(CreateFileW(wide(win::nativePath(path)), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid())

@@ -1,32 +1,21 @@
-#include "platform/DrivePath.h"
 #include "platform/Fonts.h"
-
-#include <QDir>
-#include <windows.h>
+#include "platform/Windows_os.h"
 
 namespace platform {
 
-namespace {
-
-QString native(const QString& path) {
-    return QDir::toNativeSeparators(mapPath(path));
-}
-
-} // namespace
+using win::wide;
 
 bool createScalableFontResource(const QString& fotPath, const QString& fontFile) {
-    const QString fot = native(fotPath);
-    const QString font = native(fontFile);
+    const QString fot = win::nativePath(fotPath);
+    const QString font = win::nativePath(fontFile);
     // Windows refuses to write over a resource file that exists.
-    DeleteFileW(reinterpret_cast<const wchar_t*>(fot.utf16()));
-    return CreateScalableFontResourceW(0, reinterpret_cast<const wchar_t*>(fot.utf16()),
-                                       reinterpret_cast<const wchar_t*>(font.utf16()),
-                                       nullptr) != FALSE;
+    DeleteFileW(wide(fot));
+    return CreateScalableFontResourceW(0, wide(fot), wide(font), nullptr) != FALSE;
 }
 
 bool addFontResource(const QString& fotPath) {
-    const QString fot = native(fotPath);
-    return AddFontResourceW(reinterpret_cast<const wchar_t*>(fot.utf16())) > 0;
+    const QString fot = win::nativePath(fotPath);
+    return AddFontResourceW(wide(fot)) > 0;
 }
 
 } // namespace platform

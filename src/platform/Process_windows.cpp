@@ -1,11 +1,10 @@
-#include "platform/DrivePath.h"
 #include "platform/Process_os.h"
+#include "platform/Windows_os.h"
 
 #include <QDir>
 #include <QUrl>
 #include <cstdio>
 #include <vector>
-#include <windows.h>
 // These need windows.h first.
 #include <shellapi.h>
 
@@ -13,13 +12,8 @@ namespace platform {
 
 namespace {
 
-const wchar_t* wide(const QString& text) {
-    return reinterpret_cast<const wchar_t*>(text.utf16());
-}
-
-QString native(const QString& path) {
-    return QDir::toNativeSeparators(mapPath(path));
-}
+using win::Handle;
+using win::wide;
 
 // One argument as the C runtime splits it again: quoted when it has blanks or quotes, with the
 // backslashes before a quote doubled.
@@ -42,31 +36,11 @@ QString quoted(const QString& argument) {
     return result;
 }
 
-class Handle {
-public:
-    explicit Handle(HANDLE h = nullptr) : m_handle(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
-    ~Handle() {
-        if (m_handle)
-            CloseHandle(m_handle);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    void reset(HANDLE h) {
-        if (m_handle)
-            CloseHandle(m_handle);
-        m_handle = h == INVALID_HANDLE_VALUE ? nullptr : h;
-    }
-    HANDLE get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
 // A file the child inherits as a standard handle.
 HANDLE openInherited(const QString& path, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE h = CreateFileW(wide(native(path)), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(wide(win::nativePath(path)), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE && access == FILE_APPEND_DATA)
         SetFilePointer(h, 0, nullptr, FILE_END);
     return h;
@@ -142,7 +116,7 @@ int os::startProgram(const ProcessRequest& request, const std::function<void()>&
     std::vector<wchar_t> line(size_t(commandLine.size()) + 1, L'\0');
     commandLine.toWCharArray(line.data());
     const QString folder =
-        request.workingFolder.isEmpty() ? QString() : native(request.workingFolder);
+        request.workingFolder.isEmpty() ? QString() : win::nativePath(request.workingFolder);
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, redirected,
                         CREATE_UNICODE_ENVIRONMENT, nullptr,
@@ -171,8 +145,8 @@ int os::startProgram(const ProcessRequest& request, const std::function<void()>&
 bool os::shellOpen(const QString& target, const QString& parameters, const QString& folder,
                    QString* cause) {
     // "C:\\x" has a one-letter drive where a URL has its scheme.
-    const QString file = QUrl(target).scheme().size() > 1 ? target : native(target);
-    const QString directory = folder.isEmpty() ? QString() : native(folder);
+    const QString file = QUrl(target).scheme().size() > 1 ? target : win::nativePath(target);
+    const QString directory = folder.isEmpty() ? QString() : win::nativePath(folder);
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;

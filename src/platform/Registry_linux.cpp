@@ -1,5 +1,6 @@
 #include "platform/DrivePath.h"
 #include "platform/Registry.h"
+#include "platform/Registry_os.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,16 +18,6 @@ QString hivePath() {
 
 QString viewName(RegistryView view) {
     return view == RegistryView::Bits64 ? QStringLiteral("64") : QStringLiteral("32");
-}
-
-QString normalKey(const QString& key) {
-    QString k = key;
-    k.replace(u'/', u'\\');
-    while (k.startsWith(u'\\'))
-        k.remove(0, 1);
-    while (k.endsWith(u'\\'))
-        k.chop(1);
-    return k;
 }
 
 // The hive: {"32": {key: {name: value}}, "64": {...}}. An unreadable hive reads as empty, and
@@ -66,7 +57,7 @@ bool save(const Hive& hive) {
 
 // The stored spelling of `key` in the view, or empty.
 QString storedKey(const QJsonObject& view, const QString& key) {
-    const QString wanted = normalKey(key);
+    const QString wanted = normalRegistryKey(key);
     for (auto it = view.begin(); it != view.end(); ++it)
         if (it.key().compare(wanted, Qt::CaseInsensitive) == 0)
             return it.key();
@@ -82,7 +73,7 @@ bool registryKeyExists(RegistryView view, const QString& key) {
 bool registryCreateKey(RegistryView view, const QString& key) {
     Hive hive = load();
     QJsonObject keys = hive.root.value(viewName(view)).toObject();
-    const QStringList parts = normalKey(key).split(u'\\', Qt::SkipEmptyParts);
+    const QStringList parts = normalRegistryKey(key).split(u'\\', Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return false;
     bool changed = false;

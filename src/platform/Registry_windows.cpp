@@ -1,34 +1,22 @@
 #include "platform/Registry.h"
-
-#include <windows.h>
+#include "platform/Registry_os.h"
+#include "platform/Windows_os.h"
 
 namespace platform {
 
 namespace {
 
-const wchar_t* wide(const QString& text) {
-    return reinterpret_cast<const wchar_t*>(text.utf16());
-}
+using win::wide;
 
 REGSAM viewFlag(RegistryView view) {
     return view == RegistryView::Bits64 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
 }
 
-QString normalKey(const QString& key) {
-    QString k = key;
-    k.replace(u'/', u'\\');
-    while (k.startsWith(u'\\'))
-        k.remove(0, 1);
-    while (k.endsWith(u'\\'))
-        k.chop(1);
-    return k;
-}
-
 class Key {
 public:
     Key(RegistryView view, const QString& key, REGSAM access) {
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, wide(normalKey(key)), 0, access | viewFlag(view),
-                          &m_key) != ERROR_SUCCESS)
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, wide(normalRegistryKey(key)), 0,
+                          access | viewFlag(view), &m_key) != ERROR_SUCCESS)
             m_key = nullptr;
     }
     ~Key() {
@@ -46,14 +34,14 @@ private:
 } // namespace
 
 bool registryKeyExists(RegistryView view, const QString& key) {
-    return !normalKey(key).isEmpty() && Key(view, key, KEY_READ).get() != nullptr;
+    return !normalRegistryKey(key).isEmpty() && Key(view, key, KEY_READ).get() != nullptr;
 }
 
 bool registryCreateKey(RegistryView view, const QString& key) {
-    if (normalKey(key).isEmpty())
+    if (normalRegistryKey(key).isEmpty())
         return false;
     HKEY created = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, wide(normalKey(key)), 0, nullptr,
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, wide(normalRegistryKey(key)), 0, nullptr,
                         REG_OPTION_NON_VOLATILE, KEY_WRITE | viewFlag(view), nullptr, &created,
                         nullptr) != ERROR_SUCCESS)
         return false;
@@ -62,7 +50,7 @@ bool registryCreateKey(RegistryView view, const QString& key) {
 }
 
 bool registryDeleteKey(RegistryView view, const QString& key) {
-    if (normalKey(key).isEmpty())
+    if (normalRegistryKey(key).isEmpty())
         return false;
     {
         const Key doomed(view, key,
@@ -73,7 +61,7 @@ bool registryDeleteKey(RegistryView view, const QString& key) {
         if (RegDeleteTreeW(doomed.get(), nullptr) != ERROR_SUCCESS)
             return false;
     }
-    return RegDeleteKeyExW(HKEY_LOCAL_MACHINE, wide(normalKey(key)), viewFlag(view), 0) ==
+    return RegDeleteKeyExW(HKEY_LOCAL_MACHINE, wide(normalRegistryKey(key)), viewFlag(view), 0) ==
            ERROR_SUCCESS;
 }
 

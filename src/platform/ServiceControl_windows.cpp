@@ -1,8 +1,8 @@
 #include "platform/ServiceControl.h"
 #include "platform/ServiceControl_os.h"
+#include "platform/Windows_os.h"
 
 #include <QDeadlineTimer>
-#include <windows.h>
 
 namespace platform {
 
@@ -72,8 +72,7 @@ private:
     static SC_HANDLE open(const ServiceHandle& manager, const QString& service, DWORD access) {
         if (!manager.get())
             return nullptr;
-        return OpenServiceW(manager.get(), reinterpret_cast<const wchar_t*>(service.utf16()),
-                            access);
+        return OpenServiceW(manager.get(), win::wide(service), access);
     }
 
     static bool fail(QString* error) {

@@ -1,15 +1,13 @@
 #include "platform/SingleInstance.h"
+#include "platform/Windows_os.h"
 
 #include <QMap>
-#include <windows.h>
 
 namespace platform {
 
 namespace {
 
-const wchar_t* wide(const QString& text) {
-    return reinterpret_cast<const wchar_t*>(text.utf16());
-}
+using win::wide;
 
 // Sent to the window of a class to restore it; answered once the window is back.
 const UINT restoreMessage = WM_APP + 0x4B4F;
