@@ -8,7 +8,8 @@
 set -euo pipefail
 dir=${SMK_WINE_DIR:?SMK_WINE_DIR names the folder of test-prefix.sh}
 [[ -f $dir/display ]] || { echo "wine-run: no display; run test-prefix.sh start $dir" >&2; exit 1; }
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/smk-wine-XXXXXX")
+# Beside the template, so that its system files can be hard links.
+prefix=$(mktemp -d "$dir/run-XXXXXX")
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64 LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 export WINEDLLOVERRIDES="mscoree=;mshtml=" DISPLAY=$(cat "$dir/display")
 cleanup() {
