@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <thread>
@@ -35,10 +36,17 @@ protected:
         lines.removeAll(QString());
         return lines;
     }
-    // A program file on drive C: (any executable keeps its Windows name).
-    QString program(const QString& relative, const QByteArray& body) {
+    // A program file on drive C: (any executable keeps its Windows name): a script, or on Windows
+    // the test helper in `standIn` mode.
+    QString program(const QString& relative, const QByteArray& body, const char* standIn) {
         const QString path = world.drive() + u'/' + QString(relative).replace(u'\\', u'/');
+#ifdef _WIN32
+        Q_UNUSED(body)
+        writeStandIn(path, QString::fromLatin1(standIn));
+#else
+        Q_UNUSED(standIn)
         writeScript(path, body);
+#endif
         return QStringLiteral("C:\\") + relative;
     }
     QString onC(const QString& relative) const {
@@ -47,12 +55,22 @@ protected:
 };
 
 TEST_F(HelpersTest, ComCreateProcessResults) {
-    const QString prog = program(QStringLiteral("bin\\exit.exe"), "exit \"$1\"\n");
+    const QString prog = program(QStringLiteral("bin\\exit.exe"), "exit \"$1\"\n", "exit");
     EXPECT_EQ(comCreateProcess(prog + QStringLiteral(" 0"), platform::SwHide, QString(), true), 0);
     EXPECT_EQ(comCreateProcess(prog + QStringLiteral(" 3"), platform::SwHide, QString(), true), 3);
     EXPECT_EQ(comCreateProcess(prog + QStringLiteral(" 3"), platform::SwHide, QString(), false), 0);
     // An installer started by its bare name is found beside the running program.
+#ifdef _WIN32
+    // Windows looks beside the real program, the test program itself.
+    const QString setup = QCoreApplication::applicationDirPath() + QStringLiteral("/setup.exe");
+    writeStandIn(setup, QStringLiteral("exit"));
+    const auto removeSetup = qScopeGuard([&] {
+        QFile::remove(setup);
+        QFile::remove(setup + QStringLiteral(".mode"));
+    });
+#else
     writeScript(QFileInfo(world.programPath()).path() + QStringLiteral("/setup.exe"), "exit 0\n");
+#endif
     EXPECT_EQ(
         comCreateProcess(QStringLiteral("setup.exe"), platform::SwShowNormal, QString(), true), 0);
     EXPECT_EQ(
@@ -70,8 +88,8 @@ TEST_F(HelpersTest, ComCreateProcessResults) {
 TEST_F(HelpersTest, KOACreateProcessRunsInTheProgramsFolder) {
     // Long enough for the caller to serve its windows while waiting.
     const QByteArray body = "sleep 0.3; pwd > \"$1\"\n";
-    const QString plain = program(QStringLiteral("x\\prog.exe"), body);
-    const QString blank = program(QStringLiteral("Program Files\\y\\prog.exe"), body);
+    const QString plain = program(QStringLiteral("x\\prog.exe"), body, "pwd");
+    const QString blank = program(QStringLiteral("Program Files\\y\\prog.exe"), body, "pwd");
     const QString out = world.root() + QStringLiteral("/out.txt");
     ASSERT_EQ(KOACreateProcess(plain + u' ' + out, platform::SwShowNormal), 0);
     EXPECT_EQ(QDir(QString::fromUtf8(readBytes(out)).trimmed()).canonicalPath(),
@@ -125,10 +143,18 @@ TEST_F(HelpersTest, ShellExecuteOpensInTheFilesOwnFolderAndLogsWhyNot) {
     KOAShellExecute(QStringLiteral("C:\\gone\\manual.pdf"), QString());
     const QStringList errors = world.logLines().filter(QStringLiteral("except@KOAShellExecute"));
     ASSERT_EQ(errors.size(), 1);
+#ifdef _WIN32
+    // The cause is the system's own text.
+    EXPECT_TRUE(errors[0].contains(
+        QStringLiteral("[ERROR]  except@KOAShellExecute 開けませんでした。 C:\\gone\\manual.pdf ")))
+        << errors[0].toStdString();
+    EXPECT_FALSE(errors[0].endsWith(QStringLiteral("manual.pdf "))) << errors[0].toStdString();
+#else
     EXPECT_TRUE(errors[0].endsWith(QStringLiteral(
         "[ERROR]  except@KOAShellExecute 開けませんでした。 C:\\gone\\manual.pdf chdir: No such "
         "file or directory")))
         << errors[0].toStdString();
+#endif
 }
 
 TEST_F(HelpersTest, CopyFiles) {
@@ -294,6 +320,10 @@ TEST_F(HelpersTest, ServiceStatePaths) {
 TEST_F(HelpersTest, CodePageCheck) {
     qunsetenv("SMK_ACP");
     EXPECT_TRUE(IsShiftJISCodePage());
+#ifdef _WIN32
+    // Windows' own code page is the prefix's 932; no other can be set from here.
+    EXPECT_TRUE(ui->boxes.isEmpty());
+#else
     qputenv("SMK_ACP", "65001");
     EXPECT_FALSE(IsShiftJISCodePage());
     qunsetenv("SMK_ACP");
@@ -301,16 +331,22 @@ TEST_F(HelpersTest, CodePageCheck) {
     EXPECT_EQ(ui->boxes[0].text,
               QStringLiteral("Windowsの日本語設定がShift_JIS以外に設定されています。(65001)\r\n"
                              "正常に動作しないため、Windowsの設定を変更する必要があります。"));
+#endif
 }
 
 TEST_F(HelpersTest, WorkstationFacts) {
+#ifndef _WIN32
+    // 64-bit Windows has the folder from the start.
     EXPECT_FALSE(IsProgramFilesX86());
+#endif
     QDir().mkpath(onC(QStringLiteral("Program Files (x86)")));
     EXPECT_TRUE(IsProgramFilesX86());
     qputenv("SMK_COMPUTER_NAME", "RECEPTION.clinic.local");
     EXPECT_EQ(GetFullComputerName(), QStringLiteral("RECEPTION.clinic.local"));
     qunsetenv("SMK_COMPUTER_NAME");
-    EXPECT_EQ(GetSpecialFolderPath(0x24), QStringLiteral("C:\\Windows"));
+    // Wine says "C:\\windows"; names on drives ignore case.
+    EXPECT_EQ(
+        GetSpecialFolderPath(0x24).compare(QStringLiteral("C:\\Windows"), Qt::CaseInsensitive), 0);
     try {
         GetSpecialFolderPath(0x4242);
         ADD_FAILURE() << "no exception";

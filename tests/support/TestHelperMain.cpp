@@ -6,7 +6,9 @@
 // appends its working folder and the target, tab-separated, to <file>.calls (a shell opener);
 // "exit <code> [<ms>]" exits with the code (a full 32-bit value) after a while; "where <file>"
 // writes its working folder, show state and arguments to <file>, one per line, and "stdin <file>"
-// its standard input; "service <name>" runs as that Windows service until it is stopped.
+// its standard input; "pwd <file>" writes its working folder to <file> after 300 ms; "service
+// <name>" runs as that Windows service until it is stopped. A copy of it with a file
+// "<program>.mode" beside it takes its mode from there, so it can stand in for another program.
 #include "common/KOACommon.h"
 #include "platform/Fonts.h"
 #include "platform/SingleInstance.h"
@@ -62,7 +64,12 @@ void WINAPI serviceMain(DWORD, wchar_t** names) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+#ifdef _WIN32
+    QFile mode(QCoreApplication::applicationFilePath() + QStringLiteral(".mode"));
+    if (mode.open(QIODevice::ReadOnly))
+        args.insert(1, QString::fromUtf8(mode.readLine()).trimmed());
+#endif
     if (args.size() >= 3 && args.at(1) == u"restore")
         return platform::restoreWindowOfClass(args.at(2)) ? 0 : 1;
     if (args.size() >= 3 && args.at(1) == u"font")
@@ -83,9 +90,17 @@ int main(int argc, char** argv) {
             return 1;
         holdForever();
     }
-    if (args.size() >= 3 && args.at(1) == u"exit") {
+    if (args.size() >= 2 && args.at(1) == u"exit") {
         QThread::msleep(args.value(3).toULong());
-        ExitProcess(args.at(2).toUInt());
+        ExitProcess(args.value(2).toUInt());
+    }
+    if (args.size() >= 3 && args.at(1) == u"pwd") {
+        QThread::msleep(300);
+        QFile out(args.at(2));
+        if (!out.open(QIODevice::WriteOnly))
+            return 1;
+        out.write(QDir::currentPath().toUtf8());
+        return 0;
     }
     if (args.size() >= 3 && args.at(1) == u"where") {
         STARTUPINFOW startup{};

@@ -141,6 +141,15 @@ void writeOwnProgram(const QString& path, const QString& program) {
 #endif
 }
 
+#ifdef _WIN32
+void writeStandIn(const QString& path, const QString& mode) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path);
+    QFile::copy(QStringLiteral(SMK_TEST_HELPER), path);
+    writeBytes(path + QStringLiteral(".mode"), mode.toUtf8());
+}
+#endif
+
 void writeScript(const QString& path, const QByteArray& body) {
     writeBytes(path, "#!/bin/sh\n" + body);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

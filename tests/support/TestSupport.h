@@ -62,6 +62,10 @@ private:
 void writeAnsiFile(const QString& path, const QString& text);
 QString readAnsiFile(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
+#ifdef _WIN32
+// The test helper copied to `path`, acting in `mode` (see TestHelperMain.cpp) whatever it is given.
+void writeStandIn(const QString& path, const QString& mode);
+#endif
 // An executable shell script with `body` after its "#!/bin/sh" line.
 void writeScript(const QString& path, const QByteArray& body);
 QByteArray readBytes(const QString& path);
