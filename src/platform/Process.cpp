@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QUrl>
 
 namespace platform {
 
@@ -65,6 +66,10 @@ int runProcess(const ProcessRequest& request) {
     const bool pump =
         request.pumpEvents && (!application || application->thread() == QThread::currentThread());
     return os::startProgram(request, pump ? request.pumpEvents : std::function<void()>());
+}
+
+bool isUrl(const QString& target) {
+    return QUrl(target).scheme().size() > 1;
 }
 
 bool shellOpen(const QString& target, const QString& parameters, const QString& folder,

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -262,11 +261,6 @@ bool openDocument(const QString& document, const QString& workingFolder, QString
         *cause = opener.isEmpty() ? QStringLiteral("xdg-open is not on the PATH")
                                   : process.errorString();
     return false;
-}
-
-// "C:\\x" has a one-letter drive where a URL has its scheme.
-bool isUrl(const QString& target) {
-    return QUrl(target).scheme().size() > 1;
 }
 
 } // namespace

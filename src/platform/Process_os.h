@@ -7,6 +7,14 @@
 
 // Internal to the platform layer: what the operating system's part of Process provides besides
 // isProcessRunning().
+namespace platform {
+
+// Whether shellOpen() takes `target` as a URL: "C:\\x" has a one-letter drive where a URL has its
+// scheme.
+bool isUrl(const QString& target);
+
+} // namespace platform
+
 namespace platform::os {
 
 // Starts the request's program with its show state, folder and standard handles, and waits for it

@@ -2,7 +2,6 @@
 #include "platform/Windows_os.h"
 
 #include <QDir>
-#include <QUrl>
 #include <cstdio>
 #include <vector>
 // These need windows.h first.
@@ -144,8 +143,7 @@ int os::startProgram(const ProcessRequest& request, const std::function<void()>&
 
 bool os::shellOpen(const QString& target, const QString& parameters, const QString& folder,
                    QString* cause) {
-    // "C:\\x" has a one-letter drive where a URL has its scheme.
-    const QString file = QUrl(target).scheme().size() > 1 ? target : win::nativePath(target);
+    const QString file = isUrl(target) ? target : win::nativePath(target);
     const QString directory = folder.isEmpty() ? QString() : win::nativePath(folder);
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);

@@ -25,14 +25,6 @@ namespace {
 const QString helper =
     QDir::toNativeSeparators(QFileInfo(QStringLiteral(SMK_TEST_HELPER)).absoluteFilePath());
 
-// The test helper copied to `path` (a drive path), so that it runs under that name.
-QString placeHelper(const QString& path) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile::remove(path);
-    QFile::copy(helper, path);
-    return QDir::toNativeSeparators(path);
-}
-
 } // namespace
 
 TEST_F(ProcessTest, ExitCodesAreFullWindowsValuesAndTheCallerKeepsPainting) {
@@ -55,7 +47,7 @@ TEST_F(ProcessTest, ExitCodesAreFullWindowsValuesAndTheCallerKeepsPainting) {
 }
 
 TEST_F(ProcessTest, WindowsFindsTheProgramOfACommandLine) {
-    placeHelper(QStringLiteral("C:/Program Files/a b/prog.exe"));
+    copyProgram(helper, QStringLiteral("C:/Program Files/a b/prog.exe"));
     const QString out = world.root() + QStringLiteral("/where.txt");
     const QString nativeOut = QDir::toNativeSeparators(out);
     struct {
@@ -124,7 +116,7 @@ TEST_F(ProcessTest, WithoutWaitingReturnsZeroAtOnce) {
 TEST_F(ProcessTest, ShellOpenStartsProgramsAndHandsDocumentsAndUrlsToTheirOpeners) {
     OpenerStandIn opener(world.root() + QStringLiteral("/opener"));
     const QString folder = QStringLiteral("C:/Program Files/a b");
-    placeHelper(folder + QStringLiteral("/prog.exe"));
+    copyProgram(helper, folder + QStringLiteral("/prog.exe"));
     const QString out = world.root() + QStringLiteral("/where.txt");
     EXPECT_TRUE(shellOpen(QStringLiteral("C:\\Program Files\\a b\\prog.exe"),
                           QStringLiteral("where \"") + QDir::toNativeSeparators(out) +

@@ -127,13 +127,19 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
         file.write(bytes);
 }
 
-void writeOwnProgram(const QString& path, const QString& program) {
 #ifdef _WIN32
+void copyProgram(const QString& program, const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
     QFile::remove(path);
+    QFile::copy(program, path);
+}
+#endif
+
+void writeOwnProgram(const QString& path, const QString& program) {
+#ifdef _WIN32
     const QString standIn =
         QStringLiteral(SMK_TEST_PROGRAMS "/") + program + QStringLiteral(".exe");
-    QFile::copy(QFile::exists(standIn) ? standIn : QStringLiteral(SMK_TEST_PROGRAMS "/Other.exe"),
+    copyProgram(QFile::exists(standIn) ? standIn : QStringLiteral(SMK_TEST_PROGRAMS "/Other.exe"),
                 path);
 #else
     Q_UNUSED(program)
@@ -143,9 +149,7 @@ void writeOwnProgram(const QString& path, const QString& program) {
 
 #ifdef _WIN32
 void writeStandIn(const QString& path, const QString& mode) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile::remove(path);
-    QFile::copy(QStringLiteral(SMK_TEST_HELPER), path);
+    copyProgram(QStringLiteral(SMK_TEST_HELPER), path);
     writeBytes(path + QStringLiteral(".mode"), mode.toUtf8());
 }
 #endif

@@ -63,6 +63,8 @@ void writeAnsiFile(const QString& path, const QString& text);
 QString readAnsiFile(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
 #ifdef _WIN32
+// A copy of the program file `program` at `path` (its folder made, an old file replaced).
+void copyProgram(const QString& program, const QString& path);
 // The test helper copied to `path`, acting in `mode` (see TestHelperMain.cpp) whatever it is given.
 void writeStandIn(const QString& path, const QString& mode);
 #endif
