@@ -313,7 +313,7 @@ bool ExecSQLFile(const QString& folder, const QStringList& files, const QString&
             request.arguments << QStringLiteral("--database=") + database;
         request.showState = platform::SwHide;
         request.standardInputFile = folder + u'\\' + name;
-        request.standardOutputFile = QStringLiteral("/dev/null"); // a hidden console
+        request.standardOutputFile = platform::nullDevice(); // a hidden console
         request.standardErrorFile = errorLog;
         request.pumpEvents = pumpEvents;
         exitCode = platform::runProcess(request);

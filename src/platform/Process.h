@@ -39,12 +39,15 @@ struct ProcessRequest {
     // pipe holds (64 KiB) counts as not startable. Keeps secrets off command lines and out of
     // files.
     QByteArray standardInputData;
-    QString standardOutputFile; // written anew; empty: inherited
+    QString standardOutputFile; // written anew; empty: inherited; nullDevice(): discarded
     QString standardErrorFile;  // appended to; empty: inherited
     // Called between 100-ms waiting slices so the caller's windows keep repainting; only on the
     // application's thread.
     std::function<void()> pumpEvents;
 };
+
+// The file that discards what is written to it ("NUL" on Windows).
+QString nullDevice();
 
 // Exit code of a waited-for child (a child killed by signal N gives 128 + N), 0 for a child not
 // waited for, -1 when the program could not be started.

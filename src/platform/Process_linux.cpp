@@ -288,6 +288,10 @@ void endProcess(int exitCode) {
     std::exit(exitCode);
 }
 
+QString nullDevice() {
+    return QStringLiteral("/dev/null");
+}
+
 bool isProcessRunning(qint64 pid) {
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }

@@ -166,6 +166,10 @@ void endProcess(int exitCode) {
     ExitProcess(UINT(exitCode));
 }
 
+QString nullDevice() {
+    return QStringLiteral("NUL");
+}
+
 bool isProcessRunning(qint64 pid) {
     if (pid <= 0)
         return false;

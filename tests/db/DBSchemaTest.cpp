@@ -148,7 +148,11 @@ TEST_F(SchemaTest, LoadInFileReadsAWindowsPath) {
 
 TEST_F(SchemaTest, LoadInFileWithQuotesInThePathUnderBothSqlModes) {
     exec(ezr, QStringLiteral("CREATE TABLE IF NOT EXISTS load_test (a int, b varchar(20))"));
+#ifdef _WIN32
+    const QString file = world.drive() + QStringLiteral("/a/it's q.csv"); // no " in Windows names
+#else
     const QString file = world.drive() + QStringLiteral(R"(/a/it's "q".csv)");
+#endif
     writeBytes(file, "1,\"x,y\"\r\n2,z\r\n");
     for (const char* mode : sqlModes) {
         useSqlMode(ezr, mode);

@@ -233,13 +233,16 @@ TEST_F(ScriptedServiceTest, TimeoutFailures) {
                              "詳細：DBサービス起動エラーです。"));
 }
 
-// The supervised service stands in for the service control manager off Windows; on Windows the
-// manager itself is tested with the platform layer.
-#ifndef _WIN32
-TEST(SupervisedService, StartStopAndTimeoutOnARealServer) {
+// The real server as the service "MariaDB": on Windows through the service control manager (its
+// program a bridge to the Linux server); elsewhere the supervised service stands in for it.
+TEST(DatabaseService, StartStopAndTimeoutOnARealServer) {
     DBWorld world(qEnvironmentVariable("SMK_TEST_MARIADB_SERVICE_DRIVE_ROOT"));
+#ifdef _WIN32
+    world.installServerService(qEnvironmentVariable("SMK_TEST_MARIADB_SERVICE_DRIVE_ROOT"));
+#else
     platform::setServiceControl(platform::makeSupervisedServiceControl());
-    const QString ini = world.drive() + QStringLiteral("/Program Files/MariaDB 10.4/data/my.ini");
+#endif
+    const QString ini = world.serverFolder() + QStringLiteral("/data/my.ini");
     QString err;
     bool exists = false;
     int state = 0;
@@ -289,6 +292,9 @@ TEST(SupervisedService, StartStopAndTimeoutOnARealServer) {
     EXPECT_TRUE(IfStartToStropDB(err, true));
     platform::setServiceControl(nullptr);
 }
+
+// The supervised service's own cases; on Windows the service control manager answers them.
+#ifndef _WIN32
 
 TEST(SupervisedService, AbsentServer) {
     DBWorld world{QString(), false};

@@ -104,6 +104,47 @@ TEST_F(ProcessTest, StandardInputDataAndFiles) {
     EXPECT_EQ(readBytes(out), QByteArray("from a file"));
 }
 
+// The test support's bridge to Linux programs: what the database client and svn rely on.
+TEST_F(ProcessTest, TheLinuxBridgeRelaysArgumentsStandardHandlesAndExitCode) {
+    writeBridge(QStringLiteral("C:/bridge dir/sh.exe"), {QStringLiteral("/bin/sh")});
+    const QString out = world.root() + QStringLiteral("/out.txt");
+    const QString errors = world.root() + QStringLiteral("/errors.txt");
+    for (const bool pipe : {true, false}) {
+        ProcessRequest request;
+        request.arguments = {QStringLiteral("C:/bridge dir/sh.exe"),
+                             QStringLiteral("-c"),
+                             QStringLiteral("cat; pwd; echo \"$1\" \"$2\" >&2; exit 7"),
+                             QStringLiteral("sh"),
+                             QStringLiteral("--file=C:\\bridge dir\\x"),
+                             QStringLiteral("合 \"q\"")};
+        request.workingFolder = QStringLiteral("C:\\bridge dir");
+        if (pipe) {
+            request.standardInputData = QByteArray("from a pipe\n");
+        } else {
+            writeBytes(world.root() + QStringLiteral("/in.txt"), "from a file\n");
+            request.standardInputFile = world.root() + QStringLiteral("/in.txt");
+        }
+        request.standardOutputFile = out;
+        request.standardErrorFile = errors;
+        EXPECT_EQ(runProcess(request), 7);
+        const QStringList lines = QString::fromUtf8(readBytes(out)).split(u'\n');
+        ASSERT_EQ(lines.size(), 3) << readBytes(out).toStdString();
+        EXPECT_EQ(lines[0], pipe ? QStringLiteral("from a pipe") : QStringLiteral("from a file"));
+        EXPECT_TRUE(lines[1].endsWith(QStringLiteral("/bridge dir"))) << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].startsWith(u'/'));
+    }
+    const QString said = QString::fromUtf8(readBytes(errors));
+    EXPECT_TRUE(said.contains(QStringLiteral("/bridge dir/x 合 \"q\"\n"))) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("--file=/"))) << said.toStdString();
+
+    // Discarded output goes nowhere; the exit code is the command's low byte.
+    ProcessRequest request;
+    request.arguments = {QStringLiteral("C:/bridge dir/sh.exe"), QStringLiteral("-c"),
+                         QStringLiteral("echo lost; exit 300")};
+    request.standardOutputFile = nullDevice();
+    EXPECT_EQ(runProcess(request), 300 & 0xff);
+}
+
 TEST_F(ProcessTest, WithoutWaitingReturnsZeroAtOnce) {
     const QString out = world.root() + QStringLiteral("/later.txt");
     ProcessRequest request;

@@ -8,7 +8,8 @@
 // writes its working folder, show state and arguments to <file>, one per line, and "stdin <file>"
 // its standard input; "pwd <file>" writes its working folder to <file> after 300 ms; "service
 // <name>" runs as that Windows service until it is stopped. A copy of it with a file
-// "<program>.mode" beside it takes its mode from there, so it can stand in for another program.
+// "<program>.mode" beside it takes its mode, and any arguments before its own, from there (one
+// per line), so it can stand in for another program.
 #include "common/KOACommon.h"
 #include "platform/Fonts.h"
 #include "platform/SingleInstance.h"
@@ -67,8 +68,12 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments();
 #ifdef _WIN32
     QFile mode(QCoreApplication::applicationFilePath() + QStringLiteral(".mode"));
-    if (mode.open(QIODevice::ReadOnly))
-        args.insert(1, QString::fromUtf8(mode.readLine()).trimmed());
+    if (mode.open(QIODevice::ReadOnly)) {
+        const QStringList lines =
+            QString::fromUtf8(mode.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            args.insert(1 + i, lines.at(i).trimmed());
+    }
 #endif
     if (args.size() >= 3 && args.at(1) == u"restore")
         return platform::restoreWindowOfClass(args.at(2)) ? 0 : 1;

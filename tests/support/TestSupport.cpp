@@ -33,6 +33,22 @@ namespace {
 const QStringList driveFolders{QStringLiteral("C:/"), QStringLiteral("C:/Program Files/"),
                                QStringLiteral("C:/Program Files (x86)/")};
 
+void removeServerService() {
+    const SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    const SC_HANDLE service = OpenServiceW(manager, L"MariaDB", SERVICE_ALL_ACCESS);
+    SERVICE_STATUS status{};
+    if (service && ControlService(service, SERVICE_CONTROL_STOP, &status)) {
+        QElapsedTimer timer;
+        timer.start();
+        while (QueryServiceStatus(service, &status) && status.dwCurrentState != SERVICE_STOPPED &&
+               timer.elapsed() < 60000)
+            QThread::msleep(50);
+    }
+    DeleteService(service);
+    CloseServiceHandle(service);
+    CloseServiceHandle(manager);
+}
+
 QStringList driveEntries() {
     QStringList entries;
     for (const QString& folder : driveFolders) {
@@ -72,6 +88,8 @@ TestWorld::TestWorld(const QString& program) {
 TestWorld::~TestWorld() {
     KOAResetForTests();
 #ifdef _WIN32
+    if (m_service)
+        removeServerService();
     for (const QString& entry : driveEntries()) {
         if (m_driveEntries.contains(entry))
             continue;
@@ -102,14 +120,40 @@ void TestWorld::installServer(const QString& fixtureDriveRoot) const {
     // where the installer puts it.
     const QString data = serverFolder() + QStringLiteral("/data");
     QDir().mkpath(data);
-    QFile::copy(fixtureDriveRoot + QStringLiteral("/C/Program Files/MariaDB 10.4/data/my.ini"),
-                data + QStringLiteral("/my.ini"));
+    const QString fixtureServer =
+        fixtureDriveRoot + QStringLiteral("/C/Program Files/MariaDB 10.4");
+    QFile::copy(fixtureServer + QStringLiteral("/data/my.ini"), data + QStringLiteral("/my.ini"));
+    writeBridge(serverFolder() + QStringLiteral("/bin/mysql.exe"),
+                {fixtureServer + QStringLiteral("/bin/mysql.exe")});
 #else
     QDir().mkpath(drive() + QStringLiteral("/Program Files"));
     QFile::link(fixtureDriveRoot + QStringLiteral("/C/Program Files/MariaDB 10.4"),
                 drive() + QStringLiteral("/Program Files/MariaDB 10.4"));
 #endif
 }
+
+#ifdef _WIN32
+void TestWorld::installServerService(const QString& fixtureDriveRoot) {
+    installServer(fixtureDriveRoot);
+    const QString server = serverFolder() + QStringLiteral("/bin/mysqld.exe");
+    writeBridge(server, {QStringLiteral("service"), QStringLiteral("/usr/sbin/mariadbd"),
+                         QStringLiteral("--user=root")}); // ignored unless run as root
+    const QString command =
+        QStringLiteral("\"%1\" \"--defaults-file=%2\" \"MariaDB\"")
+            .arg(QDir::toNativeSeparators(server),
+                 QDir::toNativeSeparators(serverFolder() + QStringLiteral("/data/my.ini")));
+    const SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    const SC_HANDLE service =
+        CreateServiceW(manager, L"MariaDB", L"MariaDB", SERVICE_ALL_ACCESS,
+                       SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                       reinterpret_cast<const wchar_t*>(command.utf16()), nullptr, nullptr, nullptr,
+                       nullptr, nullptr);
+    m_service = service != nullptr;
+    CloseServiceHandle(service);
+    CloseServiceHandle(manager);
+}
+
+#endif
 
 QStringList TestWorld::logLines(const QString& program) const {
     const QString text =
@@ -151,6 +195,11 @@ void writeOwnProgram(const QString& path, const QString& program) {
 void writeStandIn(const QString& path, const QString& mode) {
     copyProgram(QStringLiteral(SMK_TEST_HELPER), path);
     writeBytes(path + QStringLiteral(".mode"), mode.toUtf8());
+}
+
+void writeBridge(const QString& path, const QStringList& linuxCommand) {
+    copyProgram(QStringLiteral(SMK_LINUX_BRIDGE), path);
+    writeBytes(path + QStringLiteral(".bridge"), linuxCommand.join(u'\n').toUtf8() + '\n');
 }
 #endif
 

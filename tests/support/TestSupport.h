@@ -47,6 +47,12 @@ public:
     // Puts the database server the fixture made below `fixtureDriveRoot` at
     // "C:\Program Files\MariaDB 10.4" of this world (as a link).
     void installServer(const QString& fixtureDriveRoot) const;
+#ifdef _WIN32
+    // Also registers the Windows service "MariaDB" for that server, as its installer does: the
+    // program "bin\mysqld.exe" (a bridge to the Linux server) on the world's my.ini, stopped.
+    // The service is stopped and removed at the world's end.
+    void installServerService(const QString& fixtureDriveRoot);
+#endif
 
     // The main log's lines (decoded from the code page, without line ends).
     QStringList logLines(const QString& program = QStringLiteral("KOASMK")) const;
@@ -56,6 +62,7 @@ private:
     QString m_program;
     QByteArray m_saved[4];
     QStringList m_driveEntries; // Windows: what drive C held before the test
+    bool m_service = false;     // Windows: the "MariaDB" service is this world's
 };
 
 // Files in the system's code page.
@@ -65,8 +72,13 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 #ifdef _WIN32
 // A copy of the program file `program` at `path` (its folder made, an old file replaced).
 void copyProgram(const QString& program, const QString& path);
-// The test helper copied to `path`, acting in `mode` (see TestHelperMain.cpp) whatever it is given.
+// The test helper copied to `path`, acting in `mode` (see TestHelperMain.cpp; with any arguments
+// before the caller's on lines of their own) whatever it is given.
 void writeStandIn(const QString& path, const QString& mode);
+// A Windows program at `path` that runs the Linux program `linuxCommand[0]` with its own arguments
+// and then the rest of `linuxCommand`, its standard handles and exit code (see
+// LinuxBridgeMain.cpp).
+void writeBridge(const QString& path, const QStringList& linuxCommand);
 #endif
 // An executable shell script with `body` after its "#!/bin/sh" line.
 void writeScript(const QString& path, const QByteArray& body);

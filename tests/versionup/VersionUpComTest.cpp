@@ -7,9 +7,11 @@
 #include "platform/Registry.h"
 #include "platform/TestHooks.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -766,16 +768,35 @@ TEST_F(VerupTest, MigrationMarkerAndTableScript) {
 }
 
 TEST_F(VerupTest, ReaderInstaller) {
-    const QString marker = world.root() + QStringLiteral("/started");
-    for (const char* name : {"AdbeRdr920_ja_JP.exe", "AdbeRdr11001_ja_JP.exe"})
-        writeScript(besideProgram(QString::fromLatin1(name)),
-                    // Written whole in one step, so the test never reads it half written.
-                    QByteArray("echo ") + name + " > '" + marker.toUtf8() + ".part' && mv '" +
-                        marker.toUtf8() + ".part' '" + marker.toUtf8() + "'\n");
-    auto started = [&] {
-        for (int i = 0; i < 400 && !QFileInfo::exists(marker); ++i)
+    // Each installer leaves a file named after itself once it runs.
+    auto marker = [&](const char* name) {
+        return world.root() + QStringLiteral("/started-") + QString::fromLatin1(name);
+    };
+#ifdef _WIN32
+    auto installer = [](const char* name) {
+        return QCoreApplication::applicationDirPath() + u'/' + QString::fromLatin1(name);
+    };
+    const auto removeInstallers = qScopeGuard([&] {
+        for (const char* name : {"AdbeRdr920_ja_JP.exe", "AdbeRdr11001_ja_JP.exe"}) {
+            QFile::remove(installer(name));
+            QFile::remove(installer(name) + QStringLiteral(".mode"));
+        }
+    });
+#else
+    auto installer = [&](const char* name) { return besideProgram(QString::fromLatin1(name)); };
+#endif
+    for (const char* name : {"AdbeRdr920_ja_JP.exe", "AdbeRdr11001_ja_JP.exe"}) {
+#ifdef _WIN32
+        // Windows looks beside the real program, the test program itself.
+        writeStandIn(installer(name), QStringLiteral("where\n") + marker(name));
+#else
+        writeScript(installer(name), "touch '" + marker(name).toUtf8() + "'\n");
+#endif
+    }
+    auto started = [&](const char* name) {
+        for (int i = 0; i < 400 && !QFileInfo::exists(marker(name)); ++i)
             QThread::msleep(50);
-        return QString::fromUtf8(readBytes(marker)).trimmed();
+        return QFile::remove(marker(name));
     };
     qputenv("SMK_OS_VERSION", "10.0.19045");
     world.ui->answers = {UiServices::No};
@@ -785,13 +806,13 @@ TEST_F(VerupTest, ReaderInstaller) {
         QStringLiteral("「Adobe Reader 11.0.0.1」のセットアップを開始します。よろしいですか？"));
     world.ui->answers = {UiServices::Yes};
     EXPECT_TRUE(VersionCom->InstallAdobeReader());
-    EXPECT_EQ(started(), QStringLiteral("AdbeRdr11001_ja_JP.exe"));
-    QFile::remove(marker);
+    EXPECT_TRUE(started("AdbeRdr11001_ja_JP.exe"));
 
     qputenv("SMK_OS_VERSION", "6.1.7601");
     EXPECT_TRUE(VersionCom->InstallAdobeReader());
-    EXPECT_EQ(started(), QStringLiteral("AdbeRdr920_ja_JP.exe"));
-    QFile::remove(besideProgram(QStringLiteral("AdbeRdr920_ja_JP.exe")));
+    EXPECT_TRUE(started("AdbeRdr920_ja_JP.exe"));
+    EXPECT_FALSE(QFileInfo::exists(marker("AdbeRdr11001_ja_JP.exe")));
+    QFile::remove(installer("AdbeRdr920_ja_JP.exe"));
     EXPECT_FALSE(VersionCom->InstallAdobeReader());
     EXPECT_EQ(world.ui->boxes.last().text,
               QStringLiteral("Adobe Readerインストーラーの起動に失敗しました。"));
@@ -805,9 +826,17 @@ TEST_F(VerupTest, FontInstallation) {
         QStringLiteral("\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts");
     ASSERT_TRUE(platform::registryCreateKey(platform::RegistryView::Bits32, fontsKey));
     EXPECT_FALSE(VersionCom->CopyRegOCRBFont(QStringLiteral("C:\\X")));
-    writeBytes(besideProgram(QStringLiteral("OCRB.TTF")), "font");
+    // A real font: Windows makes no font resource of anything else.
+#ifdef _WIN32
+    const QByteArray font = readBytes(QStringLiteral("C:/windows/Fonts/ipag.ttf"));
+#else
+    const QByteArray font =
+        readBytes(QStringLiteral("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"));
+#endif
+    ASSERT_FALSE(font.isEmpty());
+    writeBytes(besideProgram(QStringLiteral("OCRB.TTF")), font);
     EXPECT_TRUE(VersionCom->CopyRegOCRBFont(QStringLiteral("C:\\X")));
-    EXPECT_EQ(readBytes(world.drive() + QStringLiteral("/Windows/Fonts/OCRB.TTF")), "font");
+    EXPECT_EQ(readBytes(world.drive() + QStringLiteral("/Windows/Fonts/OCRB.TTF")), font);
     EXPECT_EQ(platform::registryReadString(platform::RegistryView::Bits32, fontsKey,
                                            QStringLiteral("OCRB (TrueType)")),
               QStringLiteral("OCRB.ttf"));
@@ -851,7 +880,9 @@ TEST_F(VerupTest, UninstallEntryRepair) {
     EXPECT_TRUE(VersionCom->Check32bitUninstallNg(QStringLiteral("J"), ng, errMsg));
     EXPECT_FALSE(ng);
 
-    // 32-bit Windows: the 64-bit view is never looked at.
+#ifndef _WIN32
+    // 32-bit Windows: the 64-bit view is never looked at. (A real 64-bit Windows stays so; only
+    // the stand-in's Windows turns 32-bit when its "Program Files (x86)" is taken away.)
     QDir(world.drive() + QStringLiteral("/Program Files (x86)")).removeRecursively();
     ASSERT_TRUE(platform::registryCreateKey(RegistryView::Bits64, other.openKey));
     EXPECT_TRUE(VersionCom->CheckSetUninstallReg(QStringLiteral("H"), errMsg));
@@ -866,4 +897,5 @@ TEST_F(VerupTest, UninstallEntryRepair) {
     EXPECT_FALSE(VersionCom->CheckSetUninstallReg(QStringLiteral("J"), errMsg));
     EXPECT_EQ(errMsg, QStringLiteral("32bitアンインストーラーレジストリオープン失敗(チェック)"));
     EXPECT_EQ(readBytes(hive), "{broken");
+#endif
 }
