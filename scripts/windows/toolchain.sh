@@ -19,7 +19,7 @@ archive=$root/../shared/toolchains/$name.tar.zst
 packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev cmake ninja-build qt6-base-dev qt6-base-dev-tools
-    wine wine64 xvfb xauth zstd fonts-ipafont-gothic locales patch
+    wine wine64 xvfb xauth zstd fonts-ipafont-gothic locales patch nsis
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,8 @@
 # removed afterwards. The program's exit code is ours (Wine keeps its low byte).
 #
 # Usage: wine-run.sh PROGRAM.exe [ARGS...]
+#        wine-run.sh SCRIPT.sh [ARGS...]   a test that drives several Windows programs: the script
+#                                          runs with WINEPREFIX set to the prefix
 #   SMK_WINE_DIR   the folder test-prefix.sh made (required)
 set -euo pipefail
 dir=${SMK_WINE_DIR:?SMK_WINE_DIR names the folder of test-prefix.sh}
@@ -33,4 +35,8 @@ for entry in "$dir/template/drive_c"/*; do
 done
 # One wineserver for the whole run: starting one per program start costs seconds.
 wineserver -p
-wine "$@"
+if [[ $1 == *.sh ]]; then
+    bash "$@"
+else
+    wine "$@"
+fi
