@@ -1,11 +1,11 @@
 // A Windows program that stands in for a Linux program under Wine. Wine starts a Linux program
 // from CreateProcess but gives the caller no handle to wait on and no exit code, so a Windows
 // program cannot drive one directly. A copy of this program with "<program>.bridge" beside it
-// runs the Linux program named on its first line (UTF-8) with its own arguments and then those
-// on the further lines, on the same standard handles and in the same working folder, ends with that
-// command's exit code (Linux keeps its low byte; a signal gives 128 + its number). Arguments
-// that are Windows paths, alone or after "--option=", reach it as the Unix paths Wine maps them
-// to. The command ends when the bridge is ended.
+// runs the Linux command written there, one argument per line (UTF-8), with its own arguments in
+// place of a line "%*" (or after the last line), on the same standard handles and in the same
+// working folder, and ends with that command's exit code (Linux keeps its low byte; a signal
+// gives 128 + its number). Arguments that are Windows paths, alone or after "--option=", reach it
+// as the Unix paths Wine maps them to. The command ends when the bridge is ended.
 //
 // With "service" as the first line, the bridge is a Windows service program for a Linux server:
 // the service runs once the server says it is ready (systemd's READY=1 on $NOTIFY_SOCKET, as
@@ -14,6 +14,7 @@
 //
 // The Linux side is reached with the kernel's own calls: Wine runs a Windows program as a Linux
 // process, and a child forked from it runs nothing of Wine before it replaces itself.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +102,14 @@ std::string utf8(const std::wstring& text) {
     return result;
 }
 
+std::wstring wide(const std::string& text) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring result(size > 0 ? size - 1 : 0, L'\0');
+    if (size > 1)
+        MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, result.data(), size);
+    return result;
+}
+
 bool isWindowsPath(const wchar_t* text) {
     return ((text[0] >= L'A' && text[0] <= L'Z') || (text[0] >= L'a' && text[0] <= L'z')) &&
            text[1] == L':' && (text[2] == L'\\' || text[2] == L'/');
@@ -110,8 +119,13 @@ std::string unixPath(const std::wstring& path) {
     static const auto unixName = reinterpret_cast<UnixNameFn>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
     char* name = unixName ? unixName(path.c_str()) : nullptr;
-    if (!name)
-        return utf8(path);
+    if (!name) {
+        // Wine maps no path whose folders are missing: those that exist, and the rest as it is.
+        const size_t last = path.find_last_of(L"\\/");
+        if (last == std::wstring::npos || last <= 2)
+            return utf8(path);
+        return unixPath(path.substr(0, last)) + '/' + utf8(path.substr(last + 1));
+    }
     std::string result(name);
     HeapFree(GetProcessHeap(), 0, name);
     return result;
@@ -403,12 +417,18 @@ int wmain(int argc, wchar_t** argv) {
         WriteFile(GetStdHandle(STD_ERROR_HANDLE), message, sizeof message - 1, &written, nullptr);
         return 127;
     }
+    if (std::find(command.begin(), command.end(), "%*") == command.end())
+        command.push_back("%*");
     Launch launch;
-    launch.arguments = {command.front()};
-    // A service is started with its name last, as Windows servers take it; the server is not.
-    for (int i = 1; i < argc - (serviceMode ? 1 : 0); ++i)
-        launch.arguments.push_back(argumentForLinux(argv[i]));
-    launch.arguments.insert(launch.arguments.end(), command.begin() + 1, command.end());
+    for (const std::string& line : command) {
+        if (line != "%*") {
+            launch.arguments.push_back(argumentForLinux(wide(line)));
+            continue;
+        }
+        // A service is started with its name last, as Windows servers take it; the server is not.
+        for (int i = 1; i < argc - (serviceMode ? 1 : 0); ++i)
+            launch.arguments.push_back(argumentForLinux(argv[i]));
+    }
     std::wstring cwd(GetCurrentDirectoryW(0, nullptr), L'\0');
     cwd.resize(GetCurrentDirectoryW(static_cast<DWORD>(cwd.size()), cwd.data()));
     launch.folder = unixPath(cwd);

@@ -7,7 +7,9 @@
 // "exit <code> [<ms>]" exits with the code (a full 32-bit value) after a while; "where <file>"
 // writes its working folder, show state and arguments to <file>, one per line, and "stdin <file>"
 // its standard input; "pwd <file>" writes its working folder to <file> after 300 ms; "service
-// <name>" runs as that Windows service until it is stopped. A copy of it with a file
+// <name>" runs as that Windows service until it is stopped; "client <base>" writes its further
+// arguments (one per line), its standard input and the path of its standard output file to
+// <base>.args, .stdin and .stdout, and exits 3. A copy of it with a file
 // "<program>.mode" beside it takes its mode, and any arguments before its own, from there (one
 // per line), so it can stand in for another program.
 #include "common/KOACommon.h"
@@ -126,6 +128,25 @@ int main(int argc, char** argv) {
             return 1;
         out.write(in.readAll());
         return 0;
+    }
+    if (args.size() >= 3 && args.at(1) == u"client") {
+        const QString base = args.at(2);
+        QFile in;
+        QFile said(base + QStringLiteral(".args")), input(base + QStringLiteral(".stdin")),
+            output(base + QStringLiteral(".stdout"));
+        if (!in.open(stdin, QIODevice::ReadOnly) || !said.open(QIODevice::WriteOnly) ||
+            !input.open(QIODevice::WriteOnly) || !output.open(QIODevice::WriteOnly))
+            return 1;
+        said.write((args.mid(3).join(u'\n') + u'\n').toUtf8());
+        input.write(in.readAll());
+        wchar_t path[MAX_PATH] = {};
+        const DWORD n = GetFinalPathNameByHandleW(GetStdHandle(STD_OUTPUT_HANDLE), path, MAX_PATH,
+                                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        QString name = QString::fromWCharArray(path, n < MAX_PATH ? int(n) : 0);
+        if (name.startsWith(QStringLiteral("\\\\?\\")))
+            name.remove(0, 4);
+        output.write((QDir::fromNativeSeparators(name) + u'\n').toUtf8());
+        return 3;
     }
     if (args.size() >= 3 && args.at(1) == u"service") {
         std::wstring name = args.at(2).toStdWString();

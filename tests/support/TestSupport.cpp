@@ -137,6 +137,7 @@ void TestWorld::installServerService(const QString& fixtureDriveRoot) {
     installServer(fixtureDriveRoot);
     const QString server = serverFolder() + QStringLiteral("/bin/mysqld.exe");
     writeBridge(server, {QStringLiteral("service"), QStringLiteral("/usr/sbin/mariadbd"),
+                         QStringLiteral("%*"),
                          QStringLiteral("--user=root")}); // ignored unless run as root
     const QString command =
         QStringLiteral("\"%1\" \"--defaults-file=%2\" \"MariaDB\"")
@@ -203,9 +204,30 @@ void writeBridge(const QString& path, const QStringList& linuxCommand) {
 }
 #endif
 
+QString linuxProgram(const QString& linuxPath) {
+#ifdef _WIN32
+    const QString bridge = QDir::tempPath() + QStringLiteral("/linux-programs/") +
+                           QFileInfo(linuxPath).fileName() + QStringLiteral(".exe");
+    if (!QFileInfo::exists(bridge))
+        writeBridge(bridge, {linuxPath});
+    return bridge;
+#else
+    return linuxPath;
+#endif
+}
+
 void writeScript(const QString& path, const QByteArray& body) {
     writeBytes(path, "#!/bin/sh\n" + body);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void writeScriptProgram(const QString& path, const QByteArray& body) {
+#ifdef _WIN32
+    writeBytes(path + QStringLiteral(".sh"), body);
+    writeBridge(path, {QStringLiteral("/bin/sh"), path + QStringLiteral(".sh")});
+#else
+    writeScript(path, body);
+#endif
 }
 
 QByteArray readBytes(const QString& path) {

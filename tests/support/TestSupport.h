@@ -75,13 +75,19 @@ void copyProgram(const QString& program, const QString& path);
 // The test helper copied to `path`, acting in `mode` (see TestHelperMain.cpp; with any arguments
 // before the caller's on lines of their own) whatever it is given.
 void writeStandIn(const QString& path, const QString& mode);
-// A Windows program at `path` that runs the Linux program `linuxCommand[0]` with its own arguments
-// and then the rest of `linuxCommand`, its standard handles and exit code (see
-// LinuxBridgeMain.cpp).
+// A Windows program at `path` that runs the Linux command `linuxCommand` (its own arguments in
+// place of "%*", else after it) with its standard handles and exit code (see LinuxBridgeMain.cpp).
 void writeBridge(const QString& path, const QStringList& linuxCommand);
 #endif
+// A program to start for the Linux program `linuxPath`: itself on Linux; on Windows a bridge to it
+// (see writeBridge) in the temporary folder.
+QString linuxProgram(const QString& linuxPath);
 // An executable shell script with `body` after its "#!/bin/sh" line.
 void writeScript(const QString& path, const QByteArray& body);
+// A program at `path` that runs the shell script `body` with its arguments: the script itself on
+// Linux; on Windows a bridge to it (the script is "<path>.sh"; Windows paths among the arguments
+// reach it as Linux paths).
+void writeScriptProgram(const QString& path, const QByteArray& body);
 QByteArray readBytes(const QString& path);
 // A file at `path` that is our program `program` ("KOASMK", "KOAUpdate") as far as its version
 // resource goes: off Windows its name says so, on Windows it is a copy of the stand-in.

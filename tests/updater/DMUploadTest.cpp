@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -35,8 +34,13 @@ protected:
         newClinic();
         program = QFileInfo(world.programPath()).path();
         QDir().mkpath(program + QStringLiteral("/subversion"));
+#ifdef _WIN32
+        writeBridge(program + QStringLiteral("/subversion/svn.exe"),
+                    {QStringLiteral("/usr/bin/svn")});
+#else
         ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/svn"),
                                 program + QStringLiteral("/subversion/svn.exe")));
+#endif
         configDir = writeTrustingConfig(world.root() + QStringLiteral("/svn-config"));
         KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("configdir"), configDir);
         KOALogInit(llInfo);
@@ -103,7 +107,9 @@ protected:
         return repositoryFile(QStringLiteral("setInfo/%1/%2/%2.ini")
                                   .arg(QString::fromLatin1(association), name(ken)));
     }
-    QString setInfo() const { return program + QStringLiteral("/setInfo"); }
+    QString setInfo() const {
+        return program + QStringLiteral("/setInfo");
+    }
 
     // One updater run's upload, with the engine as the run sets it up.
     bool upload() {
@@ -112,7 +118,9 @@ protected:
         return FDMUpload->UploadKaiinInfo(errMsg);
     }
 
-    QStringList log() const { return world.logLines(QStringLiteral("KOASMK")); }
+    QStringList log() const {
+        return world.logLines(QStringLiteral("KOASMK"));
+    }
     bool logged(const QString& tail) const {
         for (const QString& line : log())
             if (line.endsWith(tail))
@@ -279,12 +287,7 @@ TEST_F(DMUploadTest, PracticeApplicationUseWritesItsOwnSectionAndNoLog) {
 TEST_F(DMUploadTest, WorkingCopyLeftLockedByAKilledRunIsCleanedUp) {
     listedJudoMember();
     ASSERT_TRUE(upload()) << errMsg.toStdString();
-    // The lock a client holds while it works, left behind as when it is killed.
-    ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"),
-                                {setInfo() + QStringLiteral("/.svn/wc.db"),
-                                 QStringLiteral("INSERT INTO WC_LOCK (wc_id, local_dir_relpath, "
-                                                "locked_levels) VALUES (1, '', -1)")}),
-              0);
+    ASSERT_TRUE(leaveWorkingCopyLocked(setInfo()));
     qputenv("SMK_OS_VERSION", "10.0.22631");
 
     ASSERT_TRUE(upload()) << errMsg.toStdString();
@@ -301,7 +304,7 @@ TEST_F(DMUploadTest, FailedCheckoutOfAFreshSetInfoFailsTheUpload) {
     // A client that cannot check out, and does everything else.
     const QString client = program + QStringLiteral("/subversion/svn.exe");
     QFile::remove(client);
-    writeScript(client, "[ \"$1\" = co ] && exit 1\nexec /usr/bin/svn \"$@\"\n");
+    writeScriptProgram(client, "[ \"$1\" = co ] && exit 1\nexec /usr/bin/svn \"$@\"\n");
 
     EXPECT_FALSE(upload());
     EXPECT_TRUE(logged(QStringLiteral("[INFO]  1 co ") + program + QStringLiteral("/setInfo")));

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -28,8 +27,13 @@ class SvnCommonTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QDir().mkpath(world.home() + QStringLiteral("/subversion"));
+#ifdef _WIN32
+        writeBridge(world.home() + QStringLiteral("/subversion/svn.exe"),
+                    {QStringLiteral("/usr/bin/svn")});
+#else
         ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/svn"),
                                 world.home() + QStringLiteral("/subversion/svn.exe")));
+#endif
         configDir = writeTrustingConfig(world.root() + QStringLiteral("/svn-config"));
         KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("configdir"), configDir);
         KOALogInit(llInfo);
@@ -49,8 +53,12 @@ protected:
     }
 
     // A Windows-style path below the home folder and the file system's name of it.
-    QString path(const QString& relative) const { return KOAPathJoin(world.home(), relative); }
-    static QString native(const QString& p) { return QString(p).replace(u'\\', u'/'); }
+    QString path(const QString& relative) const {
+        return KOAPathJoin(world.home(), relative);
+    }
+    static QString native(const QString& p) {
+        return QString(p).replace(u'\\', u'/');
+    }
 
     QString lastLogLine() const {
         const QStringList lines = world.logLines(QStringLiteral("KOAUpdate"));
@@ -162,22 +170,19 @@ TEST_F(SvnCommonTest, StatusAndRevertTellAndUndoLocalChanges) {
     EXPECT_EQ(readBytes(readMe), repositoryFile(QStringLiteral("data/read me.txt")));
     QByteArray status;
     ASSERT_EQ(svnTool(configDir, {QStringLiteral("status"), native(wc)}, &status), 0);
-    // Reverting leaves files that were never committed on disk, as unversioned ones.
-    EXPECT_EQ(
-        QString::fromUtf8(status).split(u'\n', Qt::SkipEmptyParts),
-        QStringList({QStringLiteral("?       ") + native(wc) + QStringLiteral("/added.txt"),
-                     QStringLiteral("?       ") + native(wc) + QStringLiteral("/stray.txt")}));
+    // Reverting leaves files that were never committed on disk, as unversioned ones. (Through
+    // the bridge the client names them by their Linux paths: only the names are compared.)
+    QStringList unversionedFiles;
+    for (const QString& line : QString::fromUtf8(status).split(u'\n', Qt::SkipEmptyParts))
+        unversionedFiles << line.left(8) + line.section(u'/', -1);
+    EXPECT_EQ(unversionedFiles, QStringList({QStringLiteral("?       added.txt"),
+                                             QStringLiteral("?       stray.txt")}));
 }
 
 TEST_F(SvnCommonTest, CleanupReleasesAWorkingCopyLeftLockedByAKilledRun) {
     const QString wc = path(QStringLiteral("bin"));
     ASSERT_TRUE(SvnCheckoutImmediates(prm, repositoryRoot() + QStringLiteral("bin"), wc));
-    // The lock a client holds while it works, left behind as when it is killed.
-    ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"),
-                                {native(wc) + QStringLiteral("/.svn/wc.db"),
-                                 QStringLiteral("INSERT INTO WC_LOCK (wc_id, local_dir_relpath, "
-                                                "locked_levels) VALUES (1, '', -1)")}),
-              0);
+    ASSERT_TRUE(leaveWorkingCopyLocked(native(wc)));
     EXPECT_FALSE(SvnUpdate(prm, wc));
     EXPECT_TRUE(lastLogLine().endsWith(QStringLiteral("[INFO]  1 update \"") + wc + u'"'));
 
@@ -302,11 +307,15 @@ TEST_F(SvnCommonTest, CaptureRunsFailWithoutAClientOrATemporaryFolder) {
 // A stand-in client that records its arguments and standard input, then fails.
 TEST_F(SvnCommonTest, ClientGetsThePasswordOnStandardInputAndEachPathAsOneArgument) {
     const QString fake = world.root() + QStringLiteral("/fake/svn.exe");
+#ifdef _WIN32
+    writeStandIn(fake, QStringLiteral("client\n") + fake);
+#else
     writeScript(fake, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"$0.args\"\n"
                       "cat >\"$0.stdin\"\n"
                       "out=$(readlink /proc/$$/fd/1)\n"
                       "printf '%s\\n' \"$out\" >\"$0.stdout\"\n"
                       "exit 3\n");
+#endif
     prm.svnExePath = fake;
     const QString folder = path(QStringLiteral("set info\\SetKoa\\13_1234567_01"));
 

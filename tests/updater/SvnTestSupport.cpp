@@ -11,7 +11,7 @@ QString repositoryRoot() {
 
 QByteArray svnlook(const QStringList& arguments, bool* ok) {
     QProcess p;
-    p.start(QStringLiteral("svnlook"), arguments);
+    p.start(linuxProgram(QStringLiteral("/usr/bin/svnlook")), arguments);
     p.waitForFinished(60000);
     const bool done = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (ok)
@@ -54,11 +54,18 @@ int svnTool(const QString& configDir, QStringList arguments, QByteArray* output)
               << QStringLiteral("--no-auth-cache") << QStringLiteral("--username")
               << QStringLiteral("koamurakai") << QStringLiteral("--password-from-stdin");
     QProcess p;
-    p.start(QStringLiteral("svn"), arguments);
+    p.start(linuxProgram(QStringLiteral("/usr/bin/svn")), arguments);
     p.write("qt318m\n");
     p.closeWriteChannel();
     p.waitForFinished(120000);
     if (output)
         *output = p.readAllStandardOutput();
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+bool leaveWorkingCopyLocked(const QString& folder) {
+    return QProcess::execute(linuxProgram(QStringLiteral("/usr/bin/sqlite3")),
+                             {folder + QStringLiteral("/.svn/wc.db"),
+                              QStringLiteral("INSERT INTO WC_LOCK (wc_id, local_dir_relpath, "
+                                             "locked_levels) VALUES (1, '', -1)")}) == 0;
 }

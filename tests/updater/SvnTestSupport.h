@@ -18,3 +18,5 @@ quint16 closedPort();
 QString writeTrustingConfig(const QString& folder);
 // svn run directly as the test's own tool, with the test account and configuration folder.
 int svnTool(const QString& configDir, QStringList arguments, QByteArray* output = nullptr);
+// Leaves the working copy `folder` locked as a client that is killed while it works does.
+bool leaveWorkingCopyLocked(const QString& folder);
