@@ -19,13 +19,33 @@
 #include <QThread>
 #include <QUuid>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
-// What the stand-in launcher does: one line per start with its arguments.
+// What the stand-in launcher does: one line per start with its arguments. On Windows the stand-in
+// of our launcher program does the same (StandInMain.cpp).
 const QByteArray kLauncherScript = "echo \"$*\" >> \"$SMK_HOME/launcher-runs.txt\"\n";
+
+// The stand-in launcher as the repository delivers it.
+QByteArray launcherProgram() {
+#ifdef _WIN32
+    return readBytes(QStringLiteral(SMK_TEST_PROGRAMS "/KOASMK.exe"));
+#else
+    return "#!/bin/sh\n" + kLauncherScript;
+#endif
+}
+
+void writeLauncher(const QString& path) {
+#ifdef _WIN32
+    writeOwnProgram(path, QStringLiteral("KOASMK"));
+#else
+    writeScript(path, kLauncherScript);
+#endif
+}
 
 QString uniqueText() {
     return QUuid::createUuid().toString(QUuid::Id128);
@@ -43,6 +63,7 @@ QStringList repositoryFiles(const QString& folder, const QString& revision) {
     return files;
 }
 
+#ifndef _WIN32
 // The child processes of `pid`.
 // Of every thread: the updater starts the client from a thread of its own.
 QList<pid_t> childrenOf(qint64 pid) {
@@ -65,10 +86,11 @@ bool downloading(const QString& folder) {
             return true;
     return false;
 }
+#endif
 
 // Runs `statement` on the shared database server as its root.
 bool sql(const QString& statement) {
-    return QProcess::execute(QStringLiteral("mariadb"),
+    return QProcess::execute(linuxProgram(QStringLiteral("/usr/bin/mariadb")),
                              {QStringLiteral("--defaults-extra-file=") +
                                   qEnvironmentVariable("SMK_TEST_MARIADB_DIR") +
                                   QStringLiteral("/root.cnf"),
@@ -92,12 +114,18 @@ public:
         writeBytes(system + QStringLiteral("/SJMAIN.exe"), "");
         writeBytes(system + QStringLiteral("/DBJob/Keep/KoaEndConvjdata"), "");
         // The updater lives in the home folder, as on a workstation: the upload reads the data
-        // and the client beside the program. A hard link keeps the program's own path.
+        // and the client beside the program.
+#ifdef _WIN32
+        copyProgram(QStringLiteral(SMK_UPDATER), home(QStringLiteral("KOAUpdate.exe")));
+        writeBridge(home(QStringLiteral("subversion/svn.exe")), {QStringLiteral("/usr/bin/svn")});
+#else
+        // A hard link keeps the program's own path.
         const QByteArray program = QFile::encodeName(home(QStringLiteral("KOAUpdate.exe")));
         if (::link(SMK_UPDATER, program.constData()) != 0)
             QFile::copy(QStringLiteral(SMK_UPDATER), home(QStringLiteral("KOAUpdate.exe")));
         QDir().mkpath(home(QStringLiteral("subversion")));
         QFile::link(QStringLiteral("/usr/bin/svn"), home(QStringLiteral("subversion/svn.exe")));
+#endif
         configDir = writeTrustingConfig(world.root() + QStringLiteral("/svn-config"));
         KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("configdir"), configDir);
         KOASetConfigValue(QStringLiteral("config"), QStringLiteral("url"), repositoryRoot());
@@ -130,8 +158,10 @@ public:
     std::unique_ptr<QProcess> start(const QStringList& arguments, bool internet = true) const {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment(internet));
+#ifndef _WIN32
         // A group of its own, so that a test can kill the run together with its client.
         process->setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
         process->start(home(QStringLiteral("KOAUpdate.exe")), arguments);
         process->waitForStarted();
         return process;
@@ -144,7 +174,9 @@ public:
         return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -999;
     }
 
-    QStringList log() const { return world.logLines(QStringLiteral("KOAUpdate")); }
+    QStringList log() const {
+        return world.logLines(QStringLiteral("KOAUpdate"));
+    }
 
     // The log lines after the time stamp and level.
     QStringList logTexts() const {
@@ -202,6 +234,7 @@ public:
             EXPECT_EQ(readBytes(home(file)), repositoryFile(file, rev)) << file.toStdString();
     }
 
+#ifndef _WIN32
     // The running updater's svn client (the one working on `folder` when given), whose command
     // line and environment hold no password.
     pid_t client(const QProcess& updater, const QString& folder = {}) const {
@@ -221,6 +254,7 @@ public:
         }
         return children[0];
     }
+#endif
 
     // The main practitioner, a member of the cooperative listed in the delivered member list: the
     // next ordinary run uploads "SetKoa/13_<clinic>_01234". Returns that repository folder.
@@ -254,10 +288,10 @@ protected:
     // The repository's launcher is a stand-in that records how it was started.
     static void SetUpTestSuite() {
         Workstation w;
-        const QByteArray script = "#!/bin/sh\n" + kLauncherScript;
-        if (repositoryFile(QStringLiteral("bin/KOASMK.exe")) != script) {
+        const QByteArray launcher = launcherProgram();
+        if (repositoryFile(QStringLiteral("bin/KOASMK.exe")) != launcher) {
             ASSERT_TRUE(
-                w.commit(QStringLiteral("bin"), QStringLiteral("KOASMK.exe"), script, true));
+                w.commit(QStringLiteral("bin"), QStringLiteral("KOASMK.exe"), launcher, true));
         }
     }
 
@@ -360,7 +394,7 @@ TEST_F(UpdaterRunTest, SwitchesInAnyOrderChooseTheFoldersAndTheRestart) {
 }
 
 TEST_F(UpdaterRunTest, WithoutInternetNothingIsTouchedAndTheLauncherComesBackWith100) {
-    writeScript(w.home(QStringLiteral("KOASMK.exe")), kLauncherScript);
+    writeLauncher(w.home(QStringLiteral("KOASMK.exe")));
     EXPECT_EQ(w.run({QStringLiteral("/f"), QStringLiteral("/n")}, false), 100);
     EXPECT_EQ(w.launcherRuns(1), QStringList{QStringLiteral("100")});
     for (const char* folder : {"bin", "data", "VQR_JH_M"})
@@ -368,6 +402,9 @@ TEST_F(UpdaterRunTest, WithoutInternetNothingIsTouchedAndTheLauncherComesBackWit
     EXPECT_EQ(w.logTexts().last(), QStringLiteral("KOAUpdate終了 100"));
 }
 
+// The Linux-only tests: they kill process groups, link folders, hold files with flock, or compare
+// what a stand-in client was given as Windows paths.
+#ifndef _WIN32
 TEST_F(UpdaterRunTest, TheLauncherStartsInItsOwnFolderWhenTheHomePathHasBlanks) {
     // The same home, by a path whose first word (up to the blank) names another folder.
     const QString home = w.world.root() + QStringLiteral("/clinic home, 2");
@@ -384,6 +421,8 @@ TEST_F(UpdaterRunTest, TheLauncherStartsInItsOwnFolderWhenTheHomePathHasBlanks) 
     EXPECT_EQ(w.launcherRuns(1),
               QStringList{QStringLiteral("100 @") + QDir(w.home()).canonicalPath()});
 }
+
+#endif
 
 TEST_F(UpdaterRunTest, RefusedOrUnreachableRepositoryGivesTheClientsCodeAndItsReason) {
     const QString down = QStringLiteral("https://localhost:%1/repos/smk/").arg(closedPort());
@@ -408,7 +447,7 @@ TEST_F(UpdaterRunTest, RefusedOrUnreachableRepositoryGivesTheClientsCodeAndItsRe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cause);
         Workstation ws;
-        writeScript(ws.home(QStringLiteral("KOASMK.exe")), kLauncherScript);
+        writeLauncher(ws.home(QStringLiteral("KOASMK.exe")));
         KOASetConfigValue(QStringLiteral("config"), QStringLiteral("url"), c.url);
         KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("password"), c.password);
         if (!c.client)
@@ -433,12 +472,7 @@ TEST_F(UpdaterRunTest, RefusedOrUnreachableRepositoryGivesTheClientsCodeAndItsRe
 
 TEST_F(UpdaterRunTest, WorkingCopyLeftLockedByAKilledClientIsCleanedUpAndUpdated) {
     ASSERT_EQ(w.run({QStringLiteral("/n")}), 0);
-    // The lock a client holds while it works, left behind as when it is killed.
-    ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"),
-                                {w.home(QStringLiteral("bin/.svn/wc.db")),
-                                 QStringLiteral("INSERT INTO WC_LOCK (wc_id, local_dir_relpath, "
-                                                "locked_levels) VALUES (1, '', -1)")}),
-              0);
+    ASSERT_TRUE(leaveWorkingCopyLocked(w.home(QStringLiteral("bin"))));
     ASSERT_NE(w.svn({QStringLiteral("update"), w.home(QStringLiteral("bin"))}), 0);
     writeBytes(w.home(QStringLiteral("bin/libmysql.dll")), "half written");
 
@@ -458,6 +492,7 @@ TEST_F(UpdaterRunTest, FolderLeftWithoutItsWorkingCopyByAKilledCheckoutIsChecked
     w.expectCurrentCopyOf(QStringLiteral("data"));
 }
 
+#ifndef _WIN32
 TEST_F(UpdaterRunTest, RunKilledWhileTheClientDownloadsIsCompletedByTheNextRun) {
     const QString slow = qEnvironmentVariable("SMK_TEST_SVN_SLOW_ROOT");
     const QString big = repositoryRoot() + QStringLiteral("VQR_JH_M/big.bin");
@@ -594,6 +629,8 @@ TEST_F(UpdaterRunTest, RunKilledMidCommitOfTheUploadIsRecoveredByTheNextRun) {
     EXPECT_TRUE(sql(QStringLiteral("DELETE FROM jdata.user1")));
 }
 
+#endif
+
 TEST_F(UpdaterRunTest, RefusedUploadGives101ToTheLauncherAndTheNextRunUploads) {
     const QString member = w.listedMember();
     const QString file = member + u'/' + member.section(u'/', -1) + QStringLiteral(".ini");
@@ -644,6 +681,7 @@ TEST_F(UpdaterRunTest, FolderPathTakenByAFileGetsTheThreeCommandsNotACheckout) {
     EXPECT_EQ(code, lastFailure);
 }
 
+#ifndef _WIN32
 TEST_F(UpdaterRunTest, LastFailingCommandGivesTheResultAndEveryCommandStillRuns) {
     const struct {
         const char* failures; // shell case branches: "<subcommand>:<folder>) exit <code>;;"
@@ -759,6 +797,8 @@ TEST_F(UpdaterRunTest, LauncherFileInUseStaysWholeAndTheLauncherStartsAllTheSame
     holder.waitForFinished();
 }
 
+#endif
+
 TEST_F(UpdaterRunTest, SecondUpdaterEndsAtOnceWithoutTouchingTheWorkingCopies) {
     ASSERT_EQ(w.run({QStringLiteral("/n")}), 0);
     writeBytes(w.home(QStringLiteral("data/JHVer.ini")), "changed here\r\n");
@@ -767,9 +807,11 @@ TEST_F(UpdaterRunTest, SecondUpdaterEndsAtOnceWithoutTouchingTheWorkingCopies) {
     const QString svn = w.home(QStringLiteral("subversion/svn.exe"));
     QFile::remove(svn);
     ASSERT_TRUE(QDir(w.home()).mkdir(QStringLiteral("started")));
-    writeScript(svn, "touch \"$SMK_HOME/started/$$\"\n"
-                     "while [ ! -e \"$SMK_HOME/release\" ]; do sleep 0.1; done\n"
-                     "exec /usr/bin/svn \"$@\"\n");
+    // Its home is found from its own path: on Windows the script is beside the client.
+    writeScriptProgram(svn, "home=$(dirname \"$0\")/..\n"
+                            "touch \"$home/started/$$\"\n"
+                            "while [ ! -e \"$home/release\" ]; do sleep 0.1; done\n"
+                            "exec /usr/bin/svn \"$@\"\n");
     const auto clientsStarted = [&] {
         return QDir(w.home(QStringLiteral("started"))).entryList(QDir::Files).size();
     };
