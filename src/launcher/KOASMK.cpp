@@ -5,6 +5,7 @@
 int main(int argc, char** argv) {
     int code = 0;
     {
+        platform::prepareProcess();
         TKOAApplication app(argc, argv);
         KOAInitWidgetUi(app);
         code = KOASMKProgram();

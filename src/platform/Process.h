@@ -62,6 +62,12 @@ bool shellOpen(const QString& target, const QString& parameters, const QString& 
 // Whether the process `pid` is running (also when it belongs to another user).
 bool isProcessRunning(qint64 pid);
 
+// Settles what the toolkit must know before the application object exists. On Windows the
+// regular-expression engine's JIT stays off: its per-thread stack is freed when a thread ends,
+// through thread-local storage that the MinGW runtime has released by then, and a worker thread
+// that matched a pattern crashed the program as it ended.
+void prepareProcess();
+
 // Ends this program with `exitCode` once its application object is gone, the standard streams
 // flushed. On Windows the process ends at once, without the DLLs' detach: there the MinGW C++
 // runtime can wait forever for a lock that a thread ended by the exit still held (seen after

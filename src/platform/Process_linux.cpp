@@ -288,6 +288,8 @@ void endProcess(int exitCode) {
     std::exit(exitCode);
 }
 
+void prepareProcess() {}
+
 QString nullDevice() {
     return QStringLiteral("/dev/null");
 }

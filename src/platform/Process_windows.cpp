@@ -166,6 +166,10 @@ void endProcess(int exitCode) {
     ExitProcess(UINT(exitCode));
 }
 
+void prepareProcess() {
+    qputenv("QT_ENABLE_REGEXP_JIT", "0");
+}
+
 QString nullDevice() {
     return QStringLiteral("NUL");
 }

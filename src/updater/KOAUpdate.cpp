@@ -8,6 +8,7 @@
 int main(int argc, char** argv) {
     int code = 0;
     {
+        platform::prepareProcess();
         QApplication app(argc, argv);
         KOAInitWidgetUi(app);
         code = KOAUpdateProgram(app.arguments());

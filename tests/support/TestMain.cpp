@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        platform::prepareProcess();
         QApplication app(argc, argv);
         // No test may block on a real dialog.
         setUiServices(std::make_unique<FakeUiServices>());

@@ -426,6 +426,11 @@ TEST_F(UpdaterRunTest, TheLauncherStartsInItsOwnFolderWhenTheHomePathHasBlanks) 
 
 TEST_F(UpdaterRunTest, RefusedOrUnreachableRepositoryGivesTheClientsCodeAndItsReason) {
     const QString down = QStringLiteral("https://localhost:%1/repos/smk/").arg(closedPort());
+#ifdef _WIN32
+    const int kNoClientCode = -1;
+#else
+    const int kNoClientCode = 255;
+#endif
     const struct {
         const char* cause;
         QString url;
@@ -441,8 +446,9 @@ TEST_F(UpdaterRunTest, RefusedOrUnreachableRepositoryGivesTheClientsCodeAndItsRe
          "svn: E170013"},
         {"unknown CA", qEnvironmentVariable("SMK_TEST_SVN_BAD_ROOT"), QStringLiteral("qt318m"),
          true, 1, QStringLiteral("1"), "svn: E230001"},
-        {"no client", repositoryRoot(), QStringLiteral("qt318m"), false, 255, QStringLiteral("-1"),
-         "プロセスの起動に失敗しました。"},
+        // -1 as Windows keeps it; Linux keeps its low byte.
+        {"no client", repositoryRoot(), QStringLiteral("qt318m"), false, kNoClientCode,
+         QStringLiteral("-1"), "プロセスの起動に失敗しました。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cause);
