@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -793,10 +792,9 @@ TEST_F(VerupTest, ReaderInstaller) {
         writeScript(installer(name), "touch '" + marker(name).toUtf8() + "'\n");
 #endif
     }
+    // The marker is there once the installer has opened it; Windows removes it once closed.
     auto started = [&](const char* name) {
-        for (int i = 0; i < 400 && !QFileInfo::exists(marker(name)); ++i)
-            QThread::msleep(50);
-        return QFile::remove(marker(name));
+        return waitFor([&] { return QFile::remove(marker(name)); });
     };
     qputenv("SMK_OS_VERSION", "10.0.19045");
     world.ui->answers = {UiServices::No};
@@ -812,7 +810,8 @@ TEST_F(VerupTest, ReaderInstaller) {
     EXPECT_TRUE(VersionCom->InstallAdobeReader());
     EXPECT_TRUE(started("AdbeRdr920_ja_JP.exe"));
     EXPECT_FALSE(QFileInfo::exists(marker("AdbeRdr11001_ja_JP.exe")));
-    QFile::remove(installer("AdbeRdr920_ja_JP.exe"));
+    // Windows removes a program once it has ended.
+    ASSERT_TRUE(waitFor([&] { return QFile::remove(installer("AdbeRdr920_ja_JP.exe")); }));
     EXPECT_FALSE(VersionCom->InstallAdobeReader());
     EXPECT_EQ(world.ui->boxes.last().text,
               QStringLiteral("Adobe Readerインストーラーの起動に失敗しました。"));
