@@ -3,6 +3,7 @@
 #include "common/KOACommon.h"
 #include "common/TestHooks.h"
 #include "platform/AppInfo.h"
+#include "platform/ServiceControl.h"
 #include "platform/SingleInstance.h"
 #include "platform/TestHooks.h"
 #include "platform/TextCodec.h"
@@ -34,16 +35,10 @@ const QStringList driveFolders{QStringLiteral("C:/"), QStringLiteral("C:/Program
                                QStringLiteral("C:/Program Files (x86)/")};
 
 void removeServerService() {
+    // Stopped as the programs stop it, waiting until it has.
+    platform::serviceControl().stop(QStringLiteral("MariaDB"), nullptr, {});
     const SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
     const SC_HANDLE service = OpenServiceW(manager, L"MariaDB", SERVICE_ALL_ACCESS);
-    SERVICE_STATUS status{};
-    if (service && ControlService(service, SERVICE_CONTROL_STOP, &status)) {
-        QElapsedTimer timer;
-        timer.start();
-        while (QueryServiceStatus(service, &status) && status.dwCurrentState != SERVICE_STOPPED &&
-               timer.elapsed() < 60000)
-            QThread::msleep(50);
-    }
     DeleteService(service);
     CloseServiceHandle(service);
     CloseServiceHandle(manager);
