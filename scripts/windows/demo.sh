@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The demo of scripts/demo.sh with the Windows programs under Wine: builds them and their setup
+# program, installs them silently into a fresh Wine prefix of its own, lays out the same demo home
+# there and runs the launcher on a private Xvfb display. Run as root on Debian.
+#
+# Usage: scripts/windows/demo.sh [--screenshot-only]
+#   --screenshot-only  end once the screenshot is saved, instead of when the launcher is closed
+#   SMK_WINDOWS_BUILD_DIR        the build tree (default build-windows-demo)
+#   SMK_WINDOWS_DEMO_DB_PORT     the demo's database server (default 13416)
+#   SMK_WINDOWS_DEMO_HTTPS_PORT  its HTTPS update repository (default 18416)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$(realpath -m "${SMK_WINDOWS_BUILD_DIR:-$root/build-windows-demo}")
+demo=$build/demo
+prefix=$demo/prefix
+db_port=${SMK_WINDOWS_DEMO_DB_PORT:-13416}
+https_port=${SMK_WINDOWS_DEMO_HTTPS_PORT:-18416}
+screenshot_only=0
+case ${1:-} in
+--screenshot-only) screenshot_only=1 ;;
+"") ;;
+*) echo "usage: $0 [--screenshot-only]" >&2; exit 2 ;;
+esac
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+
+step() { printf '\n== %s\n' "$*"; }
+# A Windows path as Wine maps it for a Linux one (drive Z: is the Linux root).
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+# A Windows program standing in for a Linux one: the bridge and its command, one line each.
+bridge() { # <path.exe> <command line>...
+    mkdir -p "$(dirname "$1")"
+    cp "$build/linux-bridge.exe" "$1"
+    printf '%s\n' "${@:2}" >"$1.bridge"
+}
+
+step "Installing the Debian packages that building and the demo need (scripts/setup.sh, scripts/windows/toolchain.sh)"
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/windows/toolchain.sh" >/dev/null
+
+step "Building the Windows programs KOASMK.exe and KOAUpdate.exe (no tests) into $build/dist"
+export SMK_WINDOWS_BUILD_DIR=$build
+bash "$root/scripts/windows/build.sh" -DBUILD_TESTING=OFF >/dev/null
+
+step "Making the setup program (scripts/windows/package.sh)"
+setup=$(bash "$root/scripts/windows/package.sh")
+echo "$setup"
+
+step "Building the bridge linux-bridge.exe, through which Windows programs run Linux ones under Wine"
+source=$root/tests/support/LinuxBridgeMain.cpp
+if [[ ! $build/linux-bridge.exe -nt $source ]]; then
+    x86_64-w64-mingw32-g++-posix -O2 -std=c++17 -Wall -Wextra -Wshadow -Wnon-virtual-dtor \
+        -Woverloaded-virtual -municode -static -s -o "$build/linux-bridge.exe" "$source"
+fi
+
+step "Building the screenshot tool (scripts/demo/screenshot) into $build/demo-tools"
+cmake -S "$root/scripts/demo/screenshot" -B "$build/demo-tools" -DCMAKE_BUILD_TYPE=Release \
+    >/dev/null
+cmake --build "$build/demo-tools"
+
+# Everything started from here on is stopped on the way out, whatever way that is.
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree=;mshtml="
+repository=$root/scripts/demo-repository.sh
+repository_started=0 wine_started=0 xvfb=''
+cleanup() {
+    if ((wine_started)); then
+        step "Stopping the MariaDB service and Wine"
+        # Its server ends with the service; ending Wine first would kill it uncleanly.
+        wine sc stop MariaDB >/dev/null 2>&1 || true
+        for _ in $(seq 60); do
+            wine sc query MariaDB 2>/dev/null | grep -q STOPPED && break
+            sleep 0.5
+        done
+        wineserver -k 2>/dev/null || true
+    fi
+    if [[ -n $xvfb ]]; then kill "$xvfb" 2>/dev/null || true; fi
+    if ((repository_started)); then
+        step "Stopping the update repository"
+        bash "$repository" stop "$demo" "$https_port"
+    fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+step "Starting the update repository: Apache with Subversion on https://localhost:$https_port/repos/smk/ and a demo CA"
+repository_started=1
+bash "$repository" start "$demo" "$https_port" "$build/dist"
+
+step "Laying out the demo home $demo/home (version-up pending, news, sample practitioner, database)"
+SMK_DEMO_HTTPS_PORT=$https_port SMK_DEMO_DB_PORT=$db_port \
+    bash "$root/scripts/make-demo-home.sh" "$demo"
+
+display=70
+while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do
+    display=$((display + 1))
+done
+step "Starting a private X display :$display (Xvfb)"
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$demo/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+    [[ -e /tmp/.X11-unix/X$display ]] && break
+    kill -0 "$xvfb" 2>/dev/null || { cat "$demo/xvfb.log" >&2; exit 1; }
+    sleep 0.1
+done
+export DISPLAY=:$display
+
+# Code page 932 and locale 1041 under Wine.
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+step "Making a fresh Wine prefix $prefix (Japanese locale, code page 932, IPA font)"
+if [[ -d $prefix ]]; then wineserver -k 2>/dev/null || true; fi
+rm -rf "$prefix" "$demo/wine.log"
+wine_started=1
+bash "$root/scripts/windows/prefix.sh" "$prefix"
+drive_c=$prefix/drive_c
+home=$drive_c/Soramek
+
+step "Installing the programs with the setup program: $(basename "$setup") /S /D=C:\\Soramek"
+# The product's package puts its Subversion client there first; Linux svn through the bridge.
+bridge "$home/subversion/svn.exe" /usr/bin/svn
+wine "$setup" /S '/D=C:\Soramek' 2>>"$demo/wine.log"
+
+step "Copying the demo home into C:\\Soramek and drive C"
+cp -a "$demo/home/config" "$demo/home/data" "$demo/home/bin" "$demo/home/VQR_JH_M" "$home/"
+cp -a "$demo/home/subversion/config" "$home/subversion/"
+# Linux svn reads the configuration, Windows programs name it (CP932 with CR LF, the path ASCII).
+sed -i 's|^configdir=.*|configdir=C:\\Soramek\\subversion\\config\r|' "$home/config/KOAUpdate.ini"
+for entry in "$demo/drives/C"/*; do
+    [[ $(basename "$entry") == "Program Files" ]] || cp -a "$entry" "$drive_c/"
+done
+
+# On 64-bit Windows the programs look for the server under "Program Files (x86)".
+server=$drive_c/Program\ Files/MariaDB\ 10.4
+[[ -d $drive_c/Program\ Files\ \(x86\) ]] && server=$drive_c/Program\ Files\ \(x86\)/MariaDB\ 10.4
+server_windows=C:${server#"$drive_c"}
+server_windows=${server_windows//\//\\}
+step "Registering the MariaDB service ($server_windows, the demo server on port $db_port, stopped)"
+data=$demo/drives/C/Program\ Files/MariaDB\ 10.4/data
+# A database kept from a run on other ports still serves on ours.
+sed -i "s/^port=.*/port=$db_port/" "$data/my.ini"
+mkdir -p "$server"
+ln -sfn "$data" "$server/data"
+bridge "$server/bin/mysqld.exe" service /usr/sbin/mariadbd '%*' --user=root
+bridge "$server/bin/mysql.exe" /usr/bin/mariadb
+# Its name last, as Windows hands it to a server; the bridge keeps it from mariadbd.
+command="\"$server_windows\\bin\\mysqld.exe\" \"--defaults-file=$server_windows\\data\\my.ini\" MariaDB"
+wine sc create MariaDB binPath= "$command" >/dev/null 2>>"$demo/wine.log"
+
+export SMK_INTERNET_STATE=${SMK_INTERNET_STATE:-1}
+# The launcher's and the updater's HTTPS checks trust the demo CA only.
+SMK_CA_FILE=$(windows_path "$demo/repository/ca.pem")
+export SMK_CA_FILE
+
+png=$demo/launcher.png
+step "Starting C:\\Soramek\\KOASMK.exe on display :$display (it starts the MariaDB service itself)"
+rm -f "$png"
+# In a shell of its own, whose report of Wine ending it goes to the log.
+{ wine 'C:\Soramek\KOASMK.exe' || true; } 2>>"$demo/wine.log" &
+launcher=$!
+# Its database wait box comes first: the main window is up once the log says so (CP932).
+log=$home/log/KOASMK.log
+for _ in $(seq 240); do
+    iconv -f CP932 "$log" 2>/dev/null | grep -q 'メイン画面-起動' && break
+    kill -0 "$launcher" 2>/dev/null || { echo "The launcher ended; see $log" >&2; exit 1; }
+    sleep 0.5
+done
+install -d -m 700 "$demo/runtime"
+if XDG_RUNTIME_DIR=$demo/runtime "$build/demo-tools/smk-screenshot" "$png" 5; then
+    echo "Screenshot of the launcher's window, 5 s after it was shown: $png"
+else
+    echo "No screenshot was taken (see the message above)." >&2
+    exit 1
+fi
+((screenshot_only)) && exit 0
+echo "The launcher runs until its window is closed; Ctrl+C ends the demo."
+wait "$launcher" || true
