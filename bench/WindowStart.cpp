@@ -1,8 +1,9 @@
-// smk_bench_window_start <idle-ms> <program> [arguments...]
+// smk_bench_window_start [--title <text>] <idle-ms> <program> [arguments...]
 //
 // Starts the program on the X display and measures, from just before the start, the time until
-// the X server maps its first top-level window (pop-ups excluded); then waits <idle-ms> and
-// reads the program's resident memory (VmRSS), ends it and prints one line:
+// the X server maps its first top-level window (pop-ups excluded); with --title, the first one
+// whose title contains <text>. Then waits <idle-ms> and reads the program's resident memory
+// (VmRSS), ends it and prints one line:
 //   shown_ms=<milliseconds> rss_kib=<KiB>
 // Exit code 1 when the program ends, or shows nothing within a minute, first.
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_set>
 #include <xcb/xcb.h>
 
 extern char** environ;
@@ -40,6 +42,24 @@ long residentKiB(pid_t pid) {
     return -1;
 }
 
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+std::string property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name) {
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr),
+        &std::free);
+    if (!reply)
+        return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       xcb_get_property_value_length(reply.get()));
+}
+
 void end(pid_t pid) {
     kill(pid, SIGTERM);
     for (int i = 0; i < 50; ++i) {
@@ -54,8 +74,16 @@ void end(pid_t pid) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const char* self = argv[0];
+    std::string title;
+    if (argc > 2 && std::strcmp(argv[1], "--title") == 0) {
+        title = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <idle-ms> <program> [arguments...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--title <text>] <idle-ms> <program> [arguments...]\n",
+                     self);
         return 2;
     }
     const int idleMs = std::atoi(argv[1]);
@@ -75,6 +103,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "smk_bench_window_start: cannot watch the root window\n");
         return 1;
     }
+    const xcb_atom_t netWmName = atom(c, "_NET_WM_NAME");
+    // Programs set either name or both: _NET_WM_NAME in UTF-8, WM_NAME in their own encoding.
+    const auto titled = [&](xcb_window_t window) {
+        return title.empty() || property(c, window, netWmName).find(title) != std::string::npos ||
+               property(c, window, XCB_ATOM_WM_NAME).find(title) != std::string::npos;
+    };
+    // Windows mapped before their title was set; the title may come later.
+    std::unordered_set<xcb_window_t> untitled;
 
     const auto start = Clock::now();
     pid_t pid = -1;
@@ -88,10 +124,34 @@ int main(int argc, char** argv) {
     pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
     while (shownMs < 0 && Clock::now() - start < std::chrono::minutes(1) && running(pid)) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
-                !reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect && shownMs < 0)
-                shownMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            xcb_window_t candidate = XCB_WINDOW_NONE;
+            const uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_MAP_NOTIFY) {
+                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                if (!map->override_redirect)
+                    candidate = map->window;
+            } else if (type == XCB_PROPERTY_NOTIFY) {
+                const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
+                if (untitled.count(change->window) &&
+                    (change->atom == netWmName || change->atom == XCB_ATOM_WM_NAME))
+                    candidate = change->window;
+            } else if (type == XCB_UNMAP_NOTIFY) {
+                untitled.erase(reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window);
+            }
             std::free(event);
+            if (candidate == XCB_WINDOW_NONE || shownMs >= 0)
+                continue;
+            if (titled(candidate)) {
+                shownMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            } else if (untitled.insert(candidate).second) {
+                const uint32_t propertyMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(c, candidate, XCB_CW_EVENT_MASK, &propertyMask);
+                xcb_flush(c);
+                // A title set before the mask took effect would be missed otherwise.
+                if (titled(candidate))
+                    shownMs =
+                        std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            }
         }
         if (shownMs < 0)
             poll(&fd, 1, 100);

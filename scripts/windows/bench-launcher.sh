@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# Benchmark of the Windows launcher's start under Wine (bench/, not part of the tests): builds
+# the Windows programs (scripts/windows/build.sh) and smk_bench_bare_client.exe into
+# build-windows-bench/, and the Linux window watcher into build-bench/. It lays out a demo home
+# (scripts/make-demo-home.sh) with its update repository as the local robots server, and in a
+# private Wine prefix installs the launcher as on a workstation: the program folder
+# C:\Soramek is its home, the claims system on drive C, and the "MariaDB" service (the demo's
+# database server behind linux-bridge.exe) running. Then on a private Xvfb display, with one
+# wineserver for the whole run, it measures, turn by turn, $SMK_BENCH_RUNS (7) starts of
+# KOASMK.exe and of smk_bench_bare_client.exe (a bare Qt program with the same I/O: one query,
+# one HTTPS fetch, one window of Japanese text): the time from the process start until its window
+# is shown, and its resident memory 3 s later. Prints the medians and the ratios with their
+# goals, then stops everything it started.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=${SMK_WINDOWS_BENCH_BUILD_DIR:-$root/build-windows-bench}
+host_build=${SMK_BENCH_BUILD_DIR:-$root/build-bench}
+runs=${SMK_BENCH_RUNS:-7}
+idle_ms=3000
+# The launcher's window and the bare program's both carry the product name; message boxes do not.
+title=ソラメク
+
+echo "Building the Windows programs and the baseline (release) into $build"
+mkdir -p "$build"
+if ! CMAKE_BUILD_PARALLEL_LEVEL=2 SMK_WINDOWS_BUILD_DIR=$build \
+    bash "$root/scripts/windows/build.sh" -DSMK_BENCH=ON >"$build/bench-build.log" 2>&1; then
+    cat "$build/bench-build.log" >&2
+    exit 1
+fi
+cmake --build "$build" -j2 --target smk_bench_bare_client
+dist=$build/dist
+echo "Building the window watcher into $host_build"
+cmake -S "$root" -B "$host_build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DSMK_BENCH=ON >/dev/null
+cmake --build "$host_build" -j2 --target smk_bench_window_start
+watch=$host_build/bench/smk_bench_window_start
+work=$build/bench-launcher
+mkdir -p "$work"
+bridge=$work/linux-bridge.exe
+bridge_source=$root/tests/support/LinuxBridgeMain.cpp
+if [[ ! -f $bridge || $bridge_source -nt $bridge ]]; then
+    x86_64-w64-mingw32-g++-posix -O2 -std=c++17 -municode -static -o "$bridge" "$bridge_source"
+fi
+
+port_busy() {
+    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+free_port() { # <first> [<ports needed from there>]
+    local port=$1
+    while port_busy "$port" || { [[ ${2:-1} -gt 1 ]] && port_busy $((port + 1)); }; do
+        port=$((port + 1))
+    done
+    echo "$port"
+}
+db_port=$(free_port "${SMK_BENCH_DB_PORT:-13490}")
+https_port=$(free_port "${SMK_BENCH_HTTPS_PORT:-18490}" 2)
+
+repository=$root/scripts/demo-repository.sh
+prefix=$work/prefix
+xvfb=""
+wine_up=""
+# The service's server dies with its service program: the service is stopped first.
+service_state() {
+    wine sc query MariaDB 2>/dev/null | sed -n 's/^ *STATE *: *[0-9]* *//p' | tr -d '\r'
+}
+wait_service() { # <state>
+    local i
+    for ((i = 0; i < 300; i++)); do
+        [[ $(service_state) == "$1" ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+cleanup() {
+    if [[ -n $wine_up ]]; then
+        if wine sc stop MariaDB >/dev/null 2>&1; then
+            wait_service STOPPED || true
+        fi
+        wineserver -k 2>/dev/null || true
+    fi
+    if [[ -n $xvfb ]]; then
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null || true
+    fi
+    bash "$root/scripts/mariadb/mariadb-server.sh" stop "$work" "$db_port"
+    bash "$repository" stop "$work" "$https_port"
+}
+trap cleanup EXIT
+
+bash "$repository" start "$work" "$https_port" "$dist"
+SMK_DEMO_HTTPS_PORT=$https_port SMK_DEMO_DB_PORT=$db_port bash "$root/scripts/make-demo-home.sh" "$work"
+
+display=99
+while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for ((i = 0; i < 100; i++)); do
+    [[ -e /tmp/.X11-unix/X$display ]] && break
+    sleep 0.1
+done
+[[ -e /tmp/.X11-unix/X$display ]] || { echo "bench-launcher: Xvfb did not start" >&2; exit 1; }
+
+echo "Installing the launcher and the MariaDB service in the Wine prefix $prefix"
+bash "$root/scripts/windows/prefix.sh" "$prefix"
+unset SMK_HOME SMK_DRIVE_ROOT
+export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+export WINEDLLOVERRIDES="mscoree=;mshtml=" DISPLAY=:$display
+wineserver -p
+wine_up=1
+
+c=$prefix/drive_c
+# The launcher's home is its own folder: the demo home with the programs over it.
+rm -rf "$c/Soramek" "$c/BareClient" "$c/カナリエ"
+mkdir -p "$c/Soramek" "$c/BareClient"
+cp -a "$work/home/." "$c/Soramek/"
+cp -a "$dist/." "$c/Soramek/"
+cp -a "$dist/." "$c/BareClient/"
+rm "$c/BareClient/KOASMK.exe" "$c/BareClient/KOAUpdate.exe"
+cp "$build/bench/smk_bench_bare_client.exe" "$c/BareClient/"
+cp -a "$work/drives/C/カナリエ" "$c/"
+
+# Where the launcher looks for the server: the 32-bit programs' folder when there is one.
+if [[ -d "$c/Program Files (x86)" ]]; then
+    server_folder="C:\\Program Files (x86)\\MariaDB 10.4"
+else
+    server_folder="C:\\Program Files\\MariaDB 10.4"
+fi
+server=$c/${server_folder#C:\\}
+server=${server//\\//}
+ini=$work/drives/C/Program\ Files/MariaDB\ 10.4/data/my.ini
+mkdir -p "$server/data" "$server/bin"
+cp "$ini" "$server/data/my.ini"
+cp "$bridge" "$server/bin/mysqld.exe"
+# As root, mariadbd runs only when told to.
+as_root=()
+[[ $(id -u) -eq 0 ]] && as_root=(--user=root)
+# A service has no console: the server's messages go to a file of ours.
+printf '%s\n' service /usr/sbin/mariadbd "--defaults-file=$ini" "${as_root[@]}" \
+    "--log-error=$work/mysqld.service.err" >"$server/bin/mysqld.exe.bridge"
+wine sc delete MariaDB >/dev/null 2>&1 || true
+wine sc create MariaDB binpath= "\"$server_folder\\bin\\mysqld.exe\" MariaDB" >/dev/null
+wine sc start MariaDB >/dev/null
+wait_service RUNNING || { echo "bench-launcher: the MariaDB service did not start" >&2; exit 1; }
+
+# Wine hands the Linux environment to Windows programs.
+ca=$work/repository/ca.pem
+export SMK_INTERNET_STATE=1 SMK_CA_FILE=Z:${ca//\//\\}
+SMK_BENCH_DB_USER=$(sed -n 's/^user=//p' "$work/app.cnf")
+SMK_BENCH_DB_PASSWORD=$(sed -n 's/^password="\(.*\)"$/\1/p' "$work/app.cnf")
+export SMK_BENCH_DB_USER SMK_BENCH_DB_PASSWORD
+# The watcher starts programs by their path.
+wine=$(command -v wine)
+launcher=("$wine" 'C:\Soramek\KOASMK.exe')
+bare=("$wine" 'C:\BareClient\smk_bench_bare_client.exe' "$db_port" jdata
+    "https://localhost:$https_port/robots.txt")
+
+# "shown_ms=<ms> rss_kib=<KiB>" becomes "<ms> <KiB>".
+measure() {
+    "$watch" --title "$title" "$idle_ms" "$@" | sed 's/[a-z_]*=//g'
+}
+echo "Warm-up start of each program"
+measure "${bare[@]}" >/dev/null
+measure "${launcher[@]}" >/dev/null
+
+declare -a launcher_ms launcher_kib bare_ms bare_kib
+for ((i = 1; i <= runs; i++)); do
+    bare_run=$(measure "${bare[@]}")
+    launcher_run=$(measure "${launcher[@]}")
+    read -r b_ms b_kib <<<"$bare_run"
+    read -r l_ms l_kib <<<"$launcher_run"
+    printf 'run %d: launcher %7.1f ms %7d KiB   bare program %7.1f ms %7d KiB\n' \
+        "$i" "$l_ms" "$l_kib" "$b_ms" "$b_kib"
+    launcher_ms+=("$l_ms") launcher_kib+=("$l_kib") bare_ms+=("$b_ms") bare_kib+=("$b_kib")
+done
+
+median() {
+    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
+        END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+lm=$(median "${launcher_ms[@]}") bm=$(median "${bare_ms[@]}")
+lk=$(median "${launcher_kib[@]}") bk=$(median "${bare_kib[@]}")
+echo
+echo "Medians of $runs runs (Release build, Wine $(wine --version | sed 's/^wine-//'), Xvfb," \
+    "database and robots server local):"
+awk -v lm="$lm" -v bm="$bm" -v lk="$lk" -v bk="$bk" 'BEGIN {
+    printf "  start until the window is shown: launcher %.1f ms, bare Qt program %.1f ms, ratio %.2f (goal <= 1.3)\n", lm, bm, lm / bm
+    printf "  resident memory 3 s after:       launcher %d KiB, bare Qt program %d KiB, ratio %.2f (goal <= 1.2)\n", lk, bk, lk / bk
+}'
