@@ -1,7 +1,9 @@
 #include "platform/AppInfo.h"
 #include "platform/SingleInstance.h"
+#include "platform/TestHooks.h"
 
 #include <QFile>
+#include <QList>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMap>
@@ -12,6 +14,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -68,6 +71,13 @@ QString runtimeFolder() {
     return folder;
 }
 
+namespace {
+QList<int>& heldMutexes() {
+    static QList<int> held;
+    return held;
+}
+} // namespace
+
 MutexResult createNamedMutex(const QString& name) {
     const QString path = mutexPath(name);
     if (path.isEmpty())
@@ -78,8 +88,10 @@ MutexResult createNamedMutex(const QString& name) {
                  std::strerror(errno));
         return MutexResult::Failed;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return MutexResult::Created; // handle kept open on purpose until the process ends
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        heldMutexes().append(fd); // kept open on purpose until the process ends
+        return MutexResult::Created;
+    }
     ::close(fd);
     return MutexResult::AlreadyExists;
 }
@@ -155,6 +167,11 @@ bool restoreWindowOfClass(const QString& windowClass) {
             return false;
     }
     return socket.readLine().startsWith("ok");
+}
+
+void releaseNamedMutexesForTests() {
+    for (const int held : std::exchange(heldMutexes(), {}))
+        ::close(held);
 }
 
 } // namespace platform

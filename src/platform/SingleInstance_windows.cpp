@@ -1,7 +1,10 @@
 #include "platform/SingleInstance.h"
+#include "platform/TestHooks.h"
 #include "platform/Windows_os.h"
 
+#include <QList>
 #include <QMap>
+#include <utility>
 
 namespace platform {
 
@@ -31,6 +34,13 @@ LRESULT CALLBACK classWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 } // namespace
 
+namespace {
+QList<HANDLE>& heldMutexes() {
+    static QList<HANDLE> held;
+    return held;
+}
+} // namespace
+
 MutexResult createNamedMutex(const QString& name) {
     // The handle stays open on purpose until the process ends.
     HANDLE mutex = CreateMutexW(nullptr, FALSE, wide(name));
@@ -39,8 +49,10 @@ MutexResult createNamedMutex(const QString& name) {
                  qUtf16Printable(qt_error_string(int(GetLastError()))));
         return MutexResult::Failed;
     }
-    if (GetLastError() != ERROR_ALREADY_EXISTS)
+    if (GetLastError() != ERROR_ALREADY_EXISTS) {
+        heldMutexes().append(mutex);
         return MutexResult::Created;
+    }
     CloseHandle(mutex);
     return MutexResult::AlreadyExists;
 }
@@ -83,6 +95,11 @@ bool restoreWindowOfClass(const QString& windowClass) {
     DWORD_PTR answer = 0;
     return SendMessageTimeoutW(window, restoreMessage, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer) &&
            answer == 1;
+}
+
+void releaseNamedMutexesForTests() {
+    for (const HANDLE held : std::exchange(heldMutexes(), {}))
+        CloseHandle(held);
 }
 
 } // namespace platform

@@ -10,5 +10,8 @@ namespace platform {
 void setClockOffsetForTests(qint64 milliseconds);
 // Makes applicationFilePath() (AppInfo.h) answer `path`; an empty path restores the real one.
 void setApplicationFilePathForTests(const QString& path);
+// Lets go of the named mutexes this process holds (SingleInstance.h), so that a test can run a
+// program's start again in the same process.
+void releaseNamedMutexesForTests();
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "db/DBConnect.h"
 #include "db/DBQuery.h"
 #include "launcher/KOAApplication.h"
+#include "platform/Process.h"
 
 #include <QAction>
 #include <QTest>
@@ -63,10 +64,16 @@ TEST(LauncherErrors, AnErrorWhileTheWindowIsCreatedLeavesTheWindowAsFarAsItGot) 
     world.releaseWindow();
 }
 
+// As the test programs' own main (TestMain.cpp) does.
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TKOAApplication app(argc, argv);
-    setUiServices(std::make_unique<FakeUiServices>());
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        platform::prepareProcess();
+        TKOAApplication app(argc, argv);
+        setUiServices(std::make_unique<FakeUiServices>());
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    platform::endProcess(result);
 }

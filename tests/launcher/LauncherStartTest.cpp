@@ -22,7 +22,7 @@ namespace {
 int jdataConnections() {
     QProcess client;
     client.start(
-        QStringLiteral("mariadb"),
+        linuxProgram(QStringLiteral("/usr/bin/mariadb")),
         {QStringLiteral("--defaults-extra-file=") + qEnvironmentVariable("SMK_TEST_MARIADB_DIR") +
              QStringLiteral("/app.cnf"),
          QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"),
@@ -130,7 +130,11 @@ TEST(LauncherStart, FailuresEndTheRunWithExitCodeZero) {
         {"database service missing",
          [](LauncherWorld& w) {
              w.association(orzKoamura);
+#ifdef _WIN32
+             w.removeServerService();
+#else
              QFile::remove(w.drive() + QStringLiteral("/Program Files/MariaDB 10.4"));
+#endif
          },
          QStringLiteral("DBサービスの起動に失敗しました。\r\n("), false},
         // The window's creation fails to connect: no message loop, but the release all the same.

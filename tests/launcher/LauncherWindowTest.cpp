@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTextBrowser>
@@ -52,6 +53,37 @@ QPushButton* menuEntry(TKOAActionToolBar* bar, QAction* action) {
     ADD_FAILURE() << "no entry " << action->iconText().toStdString();
     return nullptr;
 }
+
+// A claims program at `path` that notes where it was started. On Windows it is a real program;
+// elsewhere it stays the empty file the shell hands to the desktop's opener, in its own folder.
+// Returns what ranIn() needs.
+QString claimsProgram(const QString& path) {
+#ifdef _WIN32
+    writeStandIn(path, QStringLiteral("pwd\n") + path + QStringLiteral(".ran"));
+    return path + QStringLiteral(".ran");
+#else
+    return path;
+#endif
+}
+
+// The working folder the claims program of claimsProgram() was started in.
+QString ranIn(const LauncherWorld& world, const QString& started) {
+#ifdef _WIN32
+    Q_UNUSED(world)
+    waitFor([&] { return !readBytes(started).isEmpty(); }, 10000);
+    return QString::fromUtf8(readBytes(started));
+#else
+    EXPECT_EQ(world.opener.opened(1), QStringList{started});
+    return world.opener.folders().value(0);
+#endif
+}
+
+// The calls of the opener by then: on Windows the claims program ran as itself.
+#ifdef _WIN32
+constexpr int openedPrograms = 0;
+#else
+constexpr int openedPrograms = 1;
+#endif
 
 void showActive(TKOAMainForm& form) {
     form.show();
@@ -140,20 +172,19 @@ TEST(LauncherWindow, KeysWorkFromAnywhereButNotForAHiddenButton) {
     QTest::keyClick(form.KOAZNewsListView, Qt::Key_F5);
     EXPECT_EQ(world.logLines().size(), lines);
 
-    // The stand-in claims program is no program here, so the shell hands it to the opener, in its
-    // own folder.
+    // The claims program starts in its own folder.
+    const QString started =
+        claimsProgram(world.drive() + judoFolder + QStringLiteral("/SJMAIN.exe"));
     QTest::keyClick(form.KOAZNewsListView, Qt::Key_F2);
     const QString program = QStringLiteral("C:\\カナリエ\\カナリエ会員総合システム\\SJMAIN.exe");
-    EXPECT_EQ(world.opener.opened(1),
-              QStringList{world.drive() + judoFolder + QStringLiteral("/SJMAIN.exe")});
-    EXPECT_EQ(world.opener.folders(), QStringList{world.drive() + judoFolder});
+    EXPECT_EQ(ranIn(world, started), world.drive() + judoFolder);
     EXPECT_EQ(world.logEntries(lines),
               QStringList{QStringLiteral("[INFO]  【操作】メイン画面-柔整レセコン起動(") + program +
                           u')'});
 
     // アサギプラス is not installed.
     QTest::keyClick(form.KOAContentRichEdit, Qt::Key_F3);
-    EXPECT_EQ(world.opener.opened().size(), 1);
+    EXPECT_EQ(world.opener.opened().size(), openedPrograms);
     EXPECT_EQ(world.ui->texts(), QStringList{QStringLiteral("アサギプラスがありません。")});
 
     QTest::keyClick(form.KOAZNewsListView, Qt::Key_Escape);
@@ -166,10 +197,10 @@ TEST(LauncherWindow, AcupunctureKeyStartsTheProgramOfTheMode) {
     world.association(orzMizunara);
     TKOAMainForm& form = world.createWindow();
     showActive(form);
+    const QString folder = world.drive() + QStringLiteral("/鍼マッサージ/鍼マッサージ");
+    const QString started = claimsProgram(folder + QStringLiteral("/HRKMAIN.exe"));
     QTest::keyClick(&form, Qt::Key_F5);
-    EXPECT_EQ(
-        world.opener.opened(1),
-        QStringList{world.drive() + QStringLiteral("/鍼マッサージ/鍼マッサージ/HRKMAIN.exe")});
+    EXPECT_EQ(ranIn(world, started), folder);
 }
 
 TEST(LauncherWindow, LinkCategoriesFollowTheAssociation) {
@@ -234,6 +265,23 @@ TEST(LauncherWindow, ALinkThatCannotOpenIsLoggedWithItsCause) {
     LauncherWorld world;
     world.association(orzKoamura);
     TKOAMainForm& form = world.createWindow();
+#ifdef _WIN32
+    // The browser registered for https is gone (the opener stand-in restores its entries).
+    for (const char* root : {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"})
+        QSettings(QString::fromLatin1(root) +
+                      QStringLiteral("\\Software\\Classes\\https\\shell\\open\\command"),
+                  QSettings::NativeFormat)
+            .setValue(QStringLiteral("Default"),
+                      QStringLiteral("\"C:\\nothing\\browser.exe\" \"%1\""));
+    form.KOAHelpHomepageAction->trigger();
+    const QStringList entries = world.logEntries().filter(QStringLiteral("except@KOAShellExecute"));
+    ASSERT_EQ(entries.size(), 1);
+    // The cause is the system's own text, in its language.
+    const QString entry = QStringLiteral(
+        "[ERROR]  except@KOAShellExecute 開けませんでした。 https://www.kanarie-coop.example/ ");
+    EXPECT_TRUE(entries[0].startsWith(entry)) << qPrintable(entries[0]);
+    EXPECT_GT(entries[0].size(), entry.size());
+#else
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(world.root() + QStringLiteral("/nothing")));
     form.KOAHelpHomepageAction->trigger();
@@ -242,6 +290,8 @@ TEST(LauncherWindow, ALinkThatCannotOpenIsLoggedWithItsCause) {
               QStringList{QStringLiteral("[ERROR]  except@KOAShellExecute 開けませんでした。 "
                                          "https://www.kanarie-coop.example/ xdg-open is not on "
                                          "the PATH")});
+#endif
+    EXPECT_TRUE(world.opener.opened().isEmpty());
 }
 
 TEST(LauncherWindow, TheWindowAndTheAboutBoxCarryTheApplicationIcon) {

@@ -15,7 +15,12 @@ const QString acupunctureFolder = QStringLiteral("/鍼マッサージ/鍼マッ�
 } // namespace
 
 LauncherWorld::LauncherWorld() {
+#ifdef _WIN32
+    // The launcher finds the service stopped and starts it through the service control manager.
+    installServerServiceStandIn(qEnvironmentVariable("SMK_TEST_MARIADB_DRIVE_ROOT"));
+#else
     installServer(qEnvironmentVariable("SMK_TEST_MARIADB_DRIVE_ROOT"));
+#endif
     sql(QStringLiteral(
         "DELETE FROM jdata.user1; DELETE FROM jdata.h_user; DELETE FROM jdata.versioninfo;"
         "DELETE FROM jdata02.user1; DELETE FROM jdata02.h_user; DELETE FROM jdata02.versioninfo;"
@@ -38,7 +43,7 @@ LauncherWorld::~LauncherWorld() {
 
 QString LauncherWorld::sql(const QString& statements) {
     QProcess client;
-    client.start(QStringLiteral("mariadb"),
+    client.start(linuxProgram(QStringLiteral("/usr/bin/mariadb")),
                  {QStringLiteral("--defaults-extra-file=") +
                       qEnvironmentVariable("SMK_TEST_MARIADB_DIR") + QStringLiteral("/app.cnf"),
                   QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"), statements});

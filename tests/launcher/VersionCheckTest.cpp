@@ -1,5 +1,6 @@
 #include "LauncherWorld.h"
 #include "common/KOACommon.h"
+#include "common/TestHooks.h"
 #include "launcher/PGJHKNotCheckVerup.h"
 #include "launcher/PGJHKVerupList.h"
 
@@ -275,11 +276,22 @@ namespace {
 // The stand-ins of the updater and of the claims systems' updater: each notes its command line
 // and folder and ends with the code it was given.
 void standIn(const QString& path, const QString& record, int code) {
+#ifdef _WIN32
+    const QString mode = QStringLiteral("note\n%1\n%2").arg(record).arg(code);
+    writeStandIn(path, mode);
+    // The window copies the updater from "bin" into the home; the mode has to be there too.
+    const QFileInfo file(path);
+    if (file.dir().dirName() == u"bin")
+        writeBytes(
+            file.dir().filePath(QStringLiteral("../") + file.fileName() + QStringLiteral(".mode")),
+            mode.toUtf8());
+#else
     writeScript(path, QStringLiteral("echo \"$(basename \"$0\") $* @$(pwd)\" >> '%1'\n"
                                      "sleep 0.3\nexit %2\n")
                           .arg(record)
                           .arg(code)
                           .toUtf8());
+#endif
 }
 
 } // namespace
@@ -417,14 +429,26 @@ TEST_F(VersionTest, BothUpdatersStartInTheirOwnFoldersFromAHomeWithBlanks) {
     const QString record = world->root() + QStringLiteral("/ran");
     standIn(world->home() + QStringLiteral("/bin/KOAUpdate.exe"), record, 0);
     standIn(world->home() + QStringLiteral("/VQR_JH_M/JHUPD.exe"), record, 0);
-    // The same home, by a path whose first word (up to the blank) names another folder.
+    // A home whose path's first word (up to the blank) names another folder.
     const QString home = world->root() + QStringLiteral("/clinic home");
+    QDir().mkpath(world->root() + QStringLiteral("/clinic"));
+#ifdef _WIN32
+    // Moved there: a Windows program runs from its home itself.
+    ASSERT_TRUE(QDir().rename(world->home(), home));
+    const QString real = home;
+#else
+    // The same home by a link, so that the world's own files stay where they are.
     ASSERT_TRUE(QFile::link(world->home(), home));
+    const QString real = QDir(world->home()).canonicalPath();
+#endif
     qputenv("SMK_HOME", home.toUtf8());
+#ifdef _WIN32
+    // The settings, read again from where the home is now.
+    KOAResetForTests();
+#endif
     TKOAMainForm& form = world->createWindow();
     ASSERT_TRUE(form.KOAVersionUpAction->isEnabled());
     form.KOAVersionUpActionExecute();
-    const QString real = QDir(world->home()).canonicalPath();
     EXPECT_EQ(QString::fromUtf8(readBytes(record)).split(u'\n', Qt::SkipEmptyParts),
               (QStringList{QStringLiteral("KOAUpdate.exe /f /n @") + real,
                            QStringLiteral("JHUPD.exe  @") + real + QStringLiteral("/VQR_JH_M")}));
@@ -459,11 +483,16 @@ TEST_F(VersionTest, AfterASuccessfulVersionUpTheTitleHasTheHighlightColourAgain)
     const QString record = world->root() + QStringLiteral("/ran");
     standIn(world->home() + QStringLiteral("/bin/KOAUpdate.exe"), record, 0);
     // The claims systems' updater brings the program to the target.
+    const QString from = qEnvironmentVariable("SMK_PE_FIXTURES") + QStringLiteral("/version10.exe");
+    const QString to = world->drive() + judoFolder + QStringLiteral("/SJMAIN.exe");
+#ifdef _WIN32
+    // With its drive: the stand-in runs on another one.
+    writeStandIn(world->home() + QStringLiteral("/VQR_JH_M/JHUPD.exe"),
+                 QStringLiteral("copy\n%1\n%2").arg(QFileInfo(from).absoluteFilePath(), to));
+#else
     writeScript(world->home() + QStringLiteral("/VQR_JH_M/JHUPD.exe"),
-                QStringLiteral("cp '%1' '%2'\n")
-                    .arg(qEnvironmentVariable("SMK_PE_FIXTURES") + QStringLiteral("/version10.exe"),
-                         world->drive() + judoFolder + QStringLiteral("/SJMAIN.exe"))
-                    .toUtf8());
+                QStringLiteral("cp '%1' '%2'\n").arg(from, to).toUtf8());
+#endif
     TKOAMainForm& form = world->createWindow();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));

@@ -1,17 +1,23 @@
 // A second program for tests that need one, without a window system: "restore <class>" asks a
 // running program to restore its window; "first <mutex> [<class>]" runs the single-instance test
 // and exits 0 when first; "font <resource>" adds a font resource and exits 0 when it was added.
-// On Windows also: "hold <file>" holds the file open without sharing and "mutex <name>" holds
-// the named mutex, each until killed, saying "held" once it does; "record <file> <target>"
-// appends its working folder and the target, tab-separated, to <file>.calls (a shell opener);
-// "exit <code> [<ms>]" exits with the code (a full 32-bit value) after a while; "where <file>"
-// writes its working folder, show state and arguments to <file>, one per line, and "stdin <file>"
-// its standard input; "pwd <file>" writes its working folder to <file> after 300 ms; "service
-// <name>" runs as that Windows service until it is stopped; "client <base>" writes its further
-// arguments (one per line), its standard input and the path of its standard output file to
-// <base>.args, .stdin and .stdout, and exits 3. A copy of it with a file
-// "<program>.mode" beside it takes its mode, and any arguments before its own, from there (one
-// per line), so it can stand in for another program.
+// On Windows also:
+// - "hold <file>" holds the file open without sharing and "mutex <name>" holds the named mutex,
+//   each until killed, saying "held" once it does;
+// - "record <file> <target>" appends its working folder and the target, tab-separated, to
+//   <file>.calls (a shell opener);
+// - "exit <code> [<ms>]" exits with the code (a full 32-bit value) after a while;
+// - "note <file> <code>" appends a line of its file name, its further arguments and "@" its
+//   working folder to <file>, and exits with <code> after 300 ms;
+// - "copy <from> <to>" replaces <to> by a copy of <from>;
+// - "where <file>" writes its working folder, show state and arguments to <file>, one per line;
+// - "stdin <file>" writes its standard input to <file>;
+// - "pwd <file>" writes its working folder to <file> after 300 ms;
+// - "service <name>" runs as that Windows service until it is stopped;
+// - "client <base>" writes its further arguments (one per line), its standard input and the path
+//   of its standard output file to <base>.args, .stdin and .stdout, and exits 3.
+// A copy of it with a file "<program>.mode" beside it takes its mode, and any arguments before its
+// own, from there (one per line), so it can stand in for another program.
 #include "common/KOACommon.h"
 #include "platform/Fonts.h"
 #include "platform/SingleInstance.h"
@@ -19,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QUrl>
 #include <cstdio>
@@ -108,6 +115,23 @@ int main(int argc, char** argv) {
             return 1;
         out.write(QDir::currentPath().toUtf8());
         return 0;
+    }
+    if (args.size() >= 4 && args.at(1) == u"note") {
+        QFile out(args.at(2));
+        if (!out.open(QIODevice::Append))
+            return 1;
+        const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        out.write((name + u' ' + args.mid(4).join(u' ') + QStringLiteral(" @") +
+                   QDir::currentPath() + u'\n')
+                      .toUtf8());
+        out.close();
+        // Long enough for the caller to show that it waits.
+        QThread::msleep(300);
+        return args.at(3).toInt();
+    }
+    if (args.size() >= 4 && args.at(1) == u"copy") {
+        QFile::remove(args.at(3));
+        return QFile::copy(args.at(2), args.at(3)) ? 0 : 1;
     }
     if (args.size() >= 3 && args.at(1) == u"where") {
         STARTUPINFOW startup{};

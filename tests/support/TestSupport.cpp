@@ -34,16 +34,6 @@ namespace {
 const QStringList driveFolders{QStringLiteral("C:/"), QStringLiteral("C:/Program Files/"),
                                QStringLiteral("C:/Program Files (x86)/")};
 
-void removeServerService() {
-    // Stopped as the programs stop it, waiting until it has.
-    platform::serviceControl().stop(QStringLiteral("MariaDB"), nullptr, {});
-    const SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-    const SC_HANDLE service = OpenServiceW(manager, L"MariaDB", SERVICE_ALL_ACCESS);
-    DeleteService(service);
-    CloseServiceHandle(service);
-    CloseServiceHandle(manager);
-}
-
 QStringList driveEntries() {
     QStringList entries;
     for (const QString& folder : driveFolders) {
@@ -82,9 +72,10 @@ TestWorld::TestWorld(const QString& program) {
 
 TestWorld::~TestWorld() {
     KOAResetForTests();
+    // On Windows named mutexes belong to the whole session, not to the world's folders.
+    platform::releaseNamedMutexesForTests();
 #ifdef _WIN32
-    if (m_service)
-        removeServerService();
+    removeServerService();
     for (const QString& entry : driveEntries()) {
         if (m_driveEntries.contains(entry))
             continue;
@@ -134,10 +125,20 @@ void TestWorld::installServerService(const QString& fixtureDriveRoot) {
     writeBridge(server, {QStringLiteral("service"), QStringLiteral("/usr/sbin/mariadbd"),
                          QStringLiteral("%*"),
                          QStringLiteral("--user=root")}); // ignored unless run as root
-    const QString command =
+    registerServerService(
         QStringLiteral("\"%1\" \"--defaults-file=%2\" \"MariaDB\"")
             .arg(QDir::toNativeSeparators(server),
-                 QDir::toNativeSeparators(serverFolder() + QStringLiteral("/data/my.ini")));
+                 QDir::toNativeSeparators(serverFolder() + QStringLiteral("/data/my.ini"))));
+}
+
+void TestWorld::installServerServiceStandIn(const QString& fixtureDriveRoot) {
+    installServer(fixtureDriveRoot);
+    registerServerService(QStringLiteral("\"%1\" service MariaDB")
+                              .arg(QDir::toNativeSeparators(
+                                  QFileInfo(QStringLiteral(SMK_TEST_HELPER)).absoluteFilePath())));
+}
+
+void TestWorld::registerServerService(const QString& command) {
     const SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
     const SC_HANDLE service =
         CreateServiceW(manager, L"MariaDB", L"MariaDB", SERVICE_ALL_ACCESS,
@@ -145,6 +146,19 @@ void TestWorld::installServerService(const QString& fixtureDriveRoot) {
                        reinterpret_cast<const wchar_t*>(command.utf16()), nullptr, nullptr, nullptr,
                        nullptr, nullptr);
     m_service = service != nullptr;
+    CloseServiceHandle(service);
+    CloseServiceHandle(manager);
+}
+
+void TestWorld::removeServerService() {
+    if (!m_service)
+        return;
+    m_service = false;
+    // Stopped as the programs stop it, waiting until it has.
+    platform::serviceControl().stop(QStringLiteral("MariaDB"), nullptr, {});
+    const SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    const SC_HANDLE service = OpenServiceW(manager, L"MariaDB", SERVICE_ALL_ACCESS);
+    DeleteService(service);
     CloseServiceHandle(service);
     CloseServiceHandle(manager);
 }

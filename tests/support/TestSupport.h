@@ -52,6 +52,11 @@ public:
     // program "bin\mysqld.exe" (a bridge to the Linux server) on the world's my.ini, stopped.
     // The service is stopped and removed at the world's end.
     void installServerService(const QString& fixtureDriveRoot);
+    // installServer, and the service "MariaDB" registered, stopped, as a stand-in for the
+    // fixture's server, which runs already: started, it runs (doing nothing) until it is stopped.
+    void installServerServiceStandIn(const QString& fixtureDriveRoot);
+    // The service "MariaDB" stopped and removed, as when the server was never installed.
+    void removeServerService();
 #endif
 
     // The main log's lines (decoded from the code page, without line ends).
@@ -62,7 +67,10 @@ private:
     QString m_program;
     QByteArray m_saved[4];
     QStringList m_driveEntries; // Windows: what drive C held before the test
-    bool m_service = false;     // Windows: the "MariaDB" service is this world's
+#ifdef _WIN32
+    void registerServerService(const QString& command);
+#endif
+    bool m_service = false; // Windows: the "MariaDB" service is this world's
 };
 
 // Files in the system's code page.
