@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 // These need windows.h first.
 #include <shellapi.h>
@@ -53,6 +54,14 @@ HANDLE inheritedStd(DWORD which) {
     return h;
 }
 
+// A child's inheritable handles exist only while this is held: a child started meanwhile by another
+// thread would inherit them too and hold the first child's output files open (and their folder
+// undeletable) until it ends.
+std::mutex& inheritanceLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 } // namespace
 
 int os::startProgram(const ProcessRequest& request, const std::function<void()>& pumpEvents) {
@@ -66,6 +75,7 @@ int os::startProgram(const ProcessRequest& request, const std::function<void()>&
         commandLine = parts.join(u' ');
     }
 
+    std::unique_lock<std::mutex> inheriting(inheritanceLock());
     Handle input, output, errors, pipeWrite;
     if (!request.standardInputData.isNull()) {
         // Filled before the child starts, so a child that never reads cannot block us.
@@ -123,6 +133,10 @@ int os::startProgram(const ProcessRequest& request, const std::function<void()>&
         return -1;
     Handle process(info.hProcess);
     Handle thread(info.hThread);
+    input.reset(nullptr);
+    output.reset(nullptr);
+    errors.reset(nullptr);
+    inheriting.unlock();
     if (!request.wait)
         return 0;
     // Window messages wake the wait too, so the caller's windows keep painting.

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -101,6 +102,13 @@ QString captureTemplate() {
                            QStringLiteral("-XXXXXX"));
 }
 
+// Another process may hold a file a moment after the client has ended (on Windows a scanner, or
+// Wine's console host); the folder goes once it lets go.
+void removeWhenReleased(QTemporaryDir& folder) {
+    for (int attempt = 0; folder.isValid() && !folder.remove() && attempt < 40; ++attempt)
+        QThread::msleep(50);
+}
+
 // One capture run: the client's output goes to files in a private temporary folder, removed with
 // this object whatever happens. Without that folder the run counts as failed.
 class Capture {
@@ -109,6 +117,9 @@ public:
         if (m_folder.isValid())
             m_code = runClient(prm, arguments, input, outputFile(), errorFile());
     }
+    ~Capture() { removeWhenReleased(m_folder); }
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
     int code() const { return m_code; }
     QString outputFile() const { return m_folder.filePath(QStringLiteral("stdOut.txt")); }
     QString errorFile() const { return m_folder.filePath(QStringLiteral("stdErr.txt")); }
@@ -127,7 +138,12 @@ void SvnRemoveStaleCaptures() {
     for (const QFileInfo& entry :
          temp.entryInfoList({capturePrefix + u'*'}, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden)) {
         const QRegularExpressionMatch match = ours.match(entry.fileName());
-        if (match.hasMatch() && !platform::isProcessRunning(match.captured(1).toLongLong()))
+        if (!match.hasMatch())
+            continue;
+        // Our own number names an earlier process's folders (Windows reuses process numbers at
+        // once): this runs before our first capture.
+        const qint64 pid = match.captured(1).toLongLong();
+        if (pid == QCoreApplication::applicationPid() || !platform::isProcessRunning(pid))
             QDir(entry.absoluteFilePath()).removeRecursively();
     }
 }
@@ -168,12 +184,13 @@ QStringList SvnCommandArguments(TSvnSvr server, const QStringList& subcommand,
 int SvnExecute(const TSvnPrm& prm, const QStringList& arguments, QString* errorOutput) {
     if (errorOutput) {
         errorOutput->clear();
-        const QTemporaryDir folder(captureTemplate());
+        QTemporaryDir folder(captureTemplate());
         // Without a private folder the command still runs, only its messages are lost.
         if (folder.isValid()) {
             const QString errorFile = folder.filePath(QStringLiteral("stdErr.txt"));
             const int code = runClient(prm, arguments, passwordInput(prm.svnServer), {}, errorFile);
             *errorOutput = fileLines(errorFile).join(u'\n').trimmed();
+            removeWhenReleased(folder);
             return code;
         }
     }

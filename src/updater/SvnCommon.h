@@ -27,7 +27,7 @@ struct TSvnPrm {
 };
 
 // Removes the capture folders that runs which no longer live (killed ones) left in the temporary
-// folder.
+// folder. Called before this process's first capture.
 void SvnRemoveStaleCaptures();
 
 void SvnSetRepositoryRoots(const QString& productionRoot, const QString& testRoot);
