@@ -19,7 +19,11 @@
 #include <QThread>
 #include <QUuid>
 #include <gtest/gtest.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h.
+#include <tlhelp32.h>
+#else
 #include <signal.h>
 #include <unistd.h>
 #endif
@@ -36,6 +40,15 @@ QByteArray launcherProgram() {
     return readBytes(QStringLiteral(SMK_TEST_PROGRAMS "/KOASMK.exe"));
 #else
     return "#!/bin/sh\n" + kLauncherScript;
+#endif
+}
+
+// An older launcher than the repository's (its bytes differ).
+QByteArray olderLauncher() {
+#ifdef _WIN32
+    return launcherProgram() + "older";
+#else
+    return "#!/bin/sh\n# older\n" + kLauncherScript;
 #endif
 }
 
@@ -63,11 +76,36 @@ QStringList repositoryFiles(const QString& folder, const QString& revision) {
     return files;
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The child processes of `pid`, by the parent Windows records for each process.
+QList<qint64> childrenOf(qint64 pid) {
+    QList<qint64> children;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry))
+        // Wine makes the console host of a console program a child of its starter.
+        if (entry.th32ParentProcessID == DWORD(pid) &&
+            _wcsicmp(entry.szExeFile, L"conhost.exe") != 0)
+            children << qint64(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return children;
+}
+
+// Ended at once, as the task manager ends a process (exit code 1).
+bool kill(qint64 pid) {
+    const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, DWORD(pid));
+    const bool ended =
+        process && TerminateProcess(process, 1) && WaitForSingleObject(process, 10000) == 0;
+    CloseHandle(process);
+    return ended;
+}
+#else
 // The child processes of `pid`.
 // Of every thread: the updater starts the client from a thread of its own.
-QList<pid_t> childrenOf(qint64 pid) {
-    QList<pid_t> children;
+QList<qint64> childrenOf(qint64 pid) {
+    QList<qint64> children;
     const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
     for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QByteArray list = readBytes(tasks + u'/' + task + QStringLiteral("/children"));
@@ -78,6 +116,11 @@ QList<pid_t> childrenOf(qint64 pid) {
     return children;
 }
 
+bool kill(qint64 pid) {
+    return ::kill(pid_t(pid), SIGKILL) == 0;
+}
+#endif
+
 // A download under way into the working copy `folder`: the client's temporary file has data.
 bool downloading(const QString& folder) {
     for (const QFileInfo& file :
@@ -86,7 +129,6 @@ bool downloading(const QString& folder) {
             return true;
     return false;
 }
-#endif
 
 // Runs `statement` on the shared database server as its root.
 bool sql(const QString& statement) {
@@ -234,13 +276,22 @@ public:
             EXPECT_EQ(readBytes(home(file)), repositoryFile(file, rev)) << file.toStdString();
     }
 
-#ifndef _WIN32
     // The running updater's svn client (the one working on `folder` when given), whose command
-    // line and environment hold no password.
-    pid_t client(const QProcess& updater, const QString& folder = {}) const {
-        QList<pid_t> children = childrenOf(updater.processId());
+    // line and environment hold no password. On Windows, where another process's command line is
+    // not at hand, the one client left running.
+    qint64 client(const QProcess& updater, const QString& folder = {}) const {
+#ifdef _WIN32
+        Q_UNUSED(folder)
+        QList<qint64> children;
+        waitFor([&] {
+            children = childrenOf(updater.processId());
+            return children.size() == 1;
+        });
+        return children.size() == 1 ? children[0] : 0;
+#else
+        QList<qint64> children = childrenOf(updater.processId());
         if (!folder.isEmpty())
-            children.removeIf([&](pid_t child) {
+            children.removeIf([&](qint64 child) {
                 return !readBytes(QStringLiteral("/proc/%1/cmdline").arg(child))
                             .contains(folder.toUtf8());
             });
@@ -253,8 +304,20 @@ public:
             EXPECT_FALSE(text.contains("qt318m")) << part;
         }
         return children[0];
-    }
 #endif
+    }
+
+    // The whole run ended at once, its client with it. Windows has no process groups: the
+    // client, left running by its ended updater, is ended too, as a shutdown would.
+    void killRun(const QProcess& updater, qint64 client) const {
+#ifdef _WIN32
+        EXPECT_TRUE(kill(updater.processId()));
+        EXPECT_TRUE(kill(client));
+#else
+        Q_UNUSED(client)
+        EXPECT_EQ(::kill(-pid_t(updater.processId()), SIGKILL), 0);
+#endif
+    }
 
     // The main practitioner, a member of the cooperative listed in the delivered member list: the
     // next ordinary run uploads "SetKoa/13_<clinic>_01234". Returns that repository folder.
@@ -308,6 +371,9 @@ protected:
 
 TEST_F(UpdaterRunTest, FirstRunChecksOutThenALaterRunRevertsAndBringsTheNewRevision) {
     ASSERT_EQ(w.run({}), 0);
+    // The clients' output folders are gone with the run.
+    EXPECT_EQ(QDir(w.world.temp()).entryList({QStringLiteral("KOAUpdate-svn-*")}, QDir::Dirs),
+              QStringList());
     w.expectCurrentCopyOf(QStringLiteral("bin"));
     w.expectCurrentCopyOf(QStringLiteral("data"));
     EXPECT_FALSE(QFileInfo::exists(w.home(QStringLiteral("VQR_JH_M"))));
@@ -498,7 +564,6 @@ TEST_F(UpdaterRunTest, FolderLeftWithoutItsWorkingCopyByAKilledCheckoutIsChecked
     w.expectCurrentCopyOf(QStringLiteral("data"));
 }
 
-#ifndef _WIN32
 TEST_F(UpdaterRunTest, RunKilledWhileTheClientDownloadsIsCompletedByTheNextRun) {
     const QString slow = qEnvironmentVariable("SMK_TEST_SVN_SLOW_ROOT");
     const QString big = repositoryRoot() + QStringLiteral("VQR_JH_M/big.bin");
@@ -531,7 +596,7 @@ TEST_F(UpdaterRunTest, RunKilledWhileTheClientDownloadsIsCompletedByTheNextRun) 
         SCOPED_TRACE(c.point);
         Workstation ws;
         KOASetConfigValue(QStringLiteral("config"), QStringLiteral("url"), slow);
-        const QByteArray oldLauncher = "#!/bin/sh\n# older\n" + kLauncherScript;
+        const QByteArray oldLauncher = olderLauncher();
         writeBytes(ws.home(QStringLiteral("KOASMK.exe")), oldLauncher);
         QFile::setPermissions(ws.home(QStringLiteral("KOASMK.exe")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -545,21 +610,27 @@ TEST_F(UpdaterRunTest, RunKilledWhileTheClientDownloadsIsCompletedByTheNextRun) 
         const QString folder = ws.home(QStringLiteral("VQR_JH_M"));
         ASSERT_TRUE(waitFor([&] { return downloading(folder); }, 120000));
         ASSERT_EQ(run->state(), QProcess::Running);
-        const pid_t client = ws.client(*run, folder);
+        const qint64 client = ws.client(*run, folder);
         ASSERT_NE(client, 0);
         QStringList launcher;
         if (c.clientOnly) {
-            ASSERT_EQ(::kill(client, SIGKILL), 0);
+            ASSERT_TRUE(kill(client));
             ASSERT_TRUE(run->waitForFinished(120000));
             // The run goes on, ends with the killed command's code and hands it to the launcher.
-            EXPECT_EQ(run->exitCode(), 137);
-            EXPECT_TRUE(ws.logTexts().contains(QStringLiteral("137 ") +
+#ifdef _WIN32
+            const QString code = QStringLiteral("1");
+#else
+            const QString code = QStringLiteral("137");
+#endif
+            EXPECT_EQ(run->exitCode(), code.toInt());
+            EXPECT_TRUE(ws.logTexts().contains(code + u' ' +
                                                ws.home(QStringLiteral("subversion/svn.exe")) +
-                                               QStringLiteral(" update ") + folder));
-            launcher << QStringLiteral("137");
+                                               QStringLiteral(" update ") + folder))
+                << qPrintable(ws.logTexts().join(u'\n'));
+            launcher << code;
             EXPECT_EQ(ws.launcherRuns(1), launcher);
         } else {
-            ASSERT_EQ(::kill(-pid_t(run->processId()), SIGKILL), 0);
+            ws.killRun(*run, client);
             ASSERT_TRUE(run->waitForFinished(120000));
             EXPECT_FALSE(ws.logTexts().last().startsWith(QStringLiteral("KOAUpdate終了")));
         }
@@ -607,8 +678,9 @@ TEST_F(UpdaterRunTest, RunKilledMidCommitOfTheUploadIsRecoveredByTheNextRun) {
         auto run = ws.start({});
         ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(held); }, 120000));
         ASSERT_EQ(run->state(), QProcess::Running);
-        ASSERT_NE(ws.client(*run), 0);
-        ASSERT_EQ(::kill(-pid_t(run->processId()), SIGKILL), 0);
+        const qint64 client = ws.client(*run);
+        ASSERT_NE(client, 0);
+        ws.killRun(*run, client);
         ASSERT_TRUE(run->waitForFinished(120000));
         if (!c.accepted)
             writeBytes(reject, "");
@@ -634,8 +706,6 @@ TEST_F(UpdaterRunTest, RunKilledMidCommitOfTheUploadIsRecoveredByTheNextRun) {
     }
     EXPECT_TRUE(sql(QStringLiteral("DELETE FROM jdata.user1")));
 }
-
-#endif
 
 TEST_F(UpdaterRunTest, RefusedUploadGives101ToTheLauncherAndTheNextRunUploads) {
     const QString member = w.listedMember();
@@ -737,7 +807,7 @@ TEST_F(UpdaterRunTest, LastFailingCommandGivesTheResultAndEveryCommandStillRuns)
 }
 
 TEST_F(UpdaterRunTest, RunKilledWhileCopyingTheLauncherLeavesTheOldOneWholeAndNoPartOfTheNew) {
-    const QByteArray oldLauncher = "#!/bin/sh\n# older\n" + kLauncherScript;
+    const QByteArray oldLauncher = olderLauncher();
     writeBytes(w.home(QStringLiteral("KOASMK.exe")), oldLauncher);
     QFile::setPermissions(w.home(QStringLiteral("KOASMK.exe")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -779,7 +849,20 @@ TEST_F(UpdaterRunTest, RunKilledWhileCopyingTheLauncherLeavesTheOldOneWholeAndNo
               QStringList());
 }
 
+#endif
+
 TEST_F(UpdaterRunTest, LauncherFileInUseStaysWholeAndTheLauncherStartsAllTheSame) {
+#ifdef _WIN32
+    // The launcher still running: Windows refuses to replace a running program's file.
+    const QByteArray running = launcherProgram() + "the running launcher";
+    writeBytes(w.home(QStringLiteral("KOASMK.exe")), running);
+    QProcess holder;
+    QProcessEnvironment env = w.environment();
+    env.insert(QStringLiteral("SMK_STAND_IN_RUN_MS"), QStringLiteral("120000"));
+    holder.setProcessEnvironment(env);
+    holder.start(w.home(QStringLiteral("KOASMK.exe")), {});
+    ASSERT_TRUE(holder.waitForStarted(20000));
+#else
     const QByteArray running = "#!/bin/sh\n# the running launcher\n" + kLauncherScript;
     writeBytes(w.home(QStringLiteral("KOASMK.exe")), running);
     QFile::setPermissions(w.home(QStringLiteral("KOASMK.exe")),
@@ -791,6 +874,7 @@ TEST_F(UpdaterRunTest, LauncherFileInUseStaysWholeAndTheLauncherStartsAllTheSame
                   QStringLiteral("exec 9<\"$0\" && flock -x 9 && echo locked && exec sleep 60"),
                   w.home(QStringLiteral("KOASMK.exe"))});
     ASSERT_TRUE(holder.waitForReadyRead(20000));
+#endif
 
     EXPECT_EQ(w.run({}), 0);
     EXPECT_EQ(w.launcherRuns(1), QStringList{QStringLiteral("0")});
@@ -802,8 +886,6 @@ TEST_F(UpdaterRunTest, LauncherFileInUseStaysWholeAndTheLauncherStartsAllTheSame
     holder.kill();
     holder.waitForFinished();
 }
-
-#endif
 
 TEST_F(UpdaterRunTest, SecondUpdaterEndsAtOnceWithoutTouchingTheWorkingCopies) {
     ASSERT_EQ(w.run({QStringLiteral("/n")}), 0);
