@@ -74,29 +74,8 @@ echo "Warm-up start of the launcher (starts its database server on port $db_port
 "$watch" "$idle_ms" "$launcher" >/dev/null
 
 # "shown_ms=<ms> rss_kib=<KiB>" becomes "<ms> <KiB>".
-measure() {
-    "$watch" "$idle_ms" "$1" | sed 's/[a-z_]*=//g'
-}
-declare -a launcher_ms launcher_kib minimal_ms minimal_kib
-for ((i = 1; i <= runs; i++)); do
-    minimal_run=$(measure "$minimal")
-    launcher_run=$(measure "$launcher")
-    read -r m_ms m_kib <<<"$minimal_run"
-    read -r l_ms l_kib <<<"$launcher_run"
-    printf 'run %d: launcher %7.1f ms %7d KiB   minimal %7.1f ms %7d KiB\n' \
-        "$i" "$l_ms" "$l_kib" "$m_ms" "$m_kib"
-    launcher_ms+=("$l_ms") launcher_kib+=("$l_kib") minimal_ms+=("$m_ms") minimal_kib+=("$m_kib")
-done
-
-median() {
-    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
-        END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-lm=$(median "${launcher_ms[@]}") mm=$(median "${minimal_ms[@]}")
-lk=$(median "${launcher_kib[@]}") mk=$(median "${minimal_kib[@]}")
-echo
-echo "Medians of $runs runs (Release build, Xvfb, database and robots server local):"
-awk -v lm="$lm" -v mm="$mm" -v lk="$lk" -v mk="$mk" 'BEGIN {
-    printf "  start until the window is shown: launcher %.1f ms, minimal Qt program %.1f ms, ratio %.2f (goal <= 1.3)\n", lm, mm, lm / mm
-    printf "  resident memory 3 s after:       launcher %d KiB, minimal Qt program %d KiB, ratio %.2f (goal <= 1.5)\n", lk, mk, lk / mk
-}'
+measure_reference() { "$watch" "$idle_ms" "$minimal" | sed 's/[a-z_]*=//g'; }
+measure_launcher() { "$watch" "$idle_ms" "$launcher" | sed 's/[a-z_]*=//g'; }
+source "$root/scripts/bench-turns.sh"
+compare_starts "$runs" "minimal Qt program" 1.5 \
+    "Release build, Xvfb, database and robots server local"

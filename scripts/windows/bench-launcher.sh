@@ -160,31 +160,11 @@ bare=("$wine" 'C:\BareClient\smk_bench_bare_client.exe' "$db_port" jdata
 measure() {
     "$watch" --title "$title" "$idle_ms" "$@" | sed 's/[a-z_]*=//g'
 }
+measure_reference() { measure "${bare[@]}"; }
+measure_launcher() { measure "${launcher[@]}"; }
 echo "Warm-up start of each program"
-measure "${bare[@]}" >/dev/null
-measure "${launcher[@]}" >/dev/null
-
-declare -a launcher_ms launcher_kib bare_ms bare_kib
-for ((i = 1; i <= runs; i++)); do
-    bare_run=$(measure "${bare[@]}")
-    launcher_run=$(measure "${launcher[@]}")
-    read -r b_ms b_kib <<<"$bare_run"
-    read -r l_ms l_kib <<<"$launcher_run"
-    printf 'run %d: launcher %7.1f ms %7d KiB   bare program %7.1f ms %7d KiB\n' \
-        "$i" "$l_ms" "$l_kib" "$b_ms" "$b_kib"
-    launcher_ms+=("$l_ms") launcher_kib+=("$l_kib") bare_ms+=("$b_ms") bare_kib+=("$b_kib")
-done
-
-median() {
-    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
-        END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-lm=$(median "${launcher_ms[@]}") bm=$(median "${bare_ms[@]}")
-lk=$(median "${launcher_kib[@]}") bk=$(median "${bare_kib[@]}")
-echo
-echo "Medians of $runs runs (Release build, Wine $(wine --version | sed 's/^wine-//'), Xvfb," \
-    "database and robots server local):"
-awk -v lm="$lm" -v bm="$bm" -v lk="$lk" -v bk="$bk" 'BEGIN {
-    printf "  start until the window is shown: launcher %.1f ms, bare Qt program %.1f ms, ratio %.2f (goal <= 1.3)\n", lm, bm, lm / bm
-    printf "  resident memory 3 s after:       launcher %d KiB, bare Qt program %d KiB, ratio %.2f (goal <= 1.2)\n", lk, bk, lk / bk
-}'
+measure_reference >/dev/null
+measure_launcher >/dev/null
+source "$root/scripts/bench-turns.sh"
+compare_starts "$runs" "bare Qt program" 1.2 \
+    "Release build, Wine $(wine --version | sed 's/^wine-//'), Xvfb, database and robots server local"
