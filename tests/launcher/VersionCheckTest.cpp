@@ -303,6 +303,11 @@ TEST_F(VersionTest, VersionUpPaths) {
     const QString started =
         QStringLiteral("[INFO]  【操作】メイン画面-バージョンアップを実行します。");
     const QString recheck = pendingEntry(QStringLiteral("(柔整 2011→2020)"));
+#ifdef _WIN32
+    const QString code999 = QStringLiteral("999"); // Windows keeps all 32 bits of an exit code
+#else
+    const QString code999 = QStringLiteral("231"); // its low byte
+#endif
     struct {
         const char* name;
         bool yes;
@@ -332,6 +337,14 @@ TEST_F(VersionTest, VersionUpPaths) {
          0,
          {confirm, download},
          QStringList{started, "[ERROR]  【イベント】メイン画面-" + download + "(100)", recheck},
+         {"KOAUpdate.exe /f /n @home"}},
+        {"updater failing with 999",
+         true,
+         999,
+         0,
+         {confirm, download},
+         QStringList{started, "[ERROR]  【イベント】メイン画面-" + download + u'(' + code999 + u')',
+                     recheck},
          {"KOAUpdate.exe /f /n @home"}},
         {"done",
          true,

@@ -470,13 +470,25 @@ TEST_F(UpdaterRunTest, WithoutInternetNothingIsTouchedAndTheLauncherComesBackWit
 
 // The Linux-only tests: they kill process groups, link folders, hold files with flock, or compare
 // what a stand-in client was given as Windows paths.
-#ifndef _WIN32
 TEST_F(UpdaterRunTest, TheLauncherStartsInItsOwnFolderWhenTheHomePathHasBlanks) {
-    // The same home, by a path whose first word (up to the blank) names another folder.
+    // A home whose path's first word (up to the blank) names another folder.
     const QString home = w.world.root() + QStringLiteral("/clinic home, 2");
+    QDir().mkpath(w.world.root() + QStringLiteral("/clinic"));
+#ifdef _WIN32
+    // Moved there: a Windows program runs from its home itself. The launcher notes where it ran.
+    ASSERT_TRUE(QDir().rename(w.home(), home));
+    const QString runs = w.world.root() + QStringLiteral("/launcher-runs.txt");
+    writeStandIn(home + QStringLiteral("/KOASMK.exe"),
+                 QStringLiteral("note\n") + runs + QStringLiteral("\n0"));
+    const QString expected = QStringLiteral("KOASMK.exe 100 @") + home;
+#else
+    // The same home by a link, so that the world's own files stay where they are.
     ASSERT_TRUE(QFile::link(w.home(), home));
     writeScript(w.home(QStringLiteral("KOASMK.exe")),
                 "echo \"$* @$(pwd -P)\" >> \"$SMK_HOME/launcher-runs.txt\"\n");
+    const QString runs = w.home(QStringLiteral("launcher-runs.txt"));
+    const QString expected = QStringLiteral("100 @") + QDir(w.home()).canonicalPath();
+#endif
     QProcess run;
     QProcessEnvironment env = w.environment(false);
     env.insert(QStringLiteral("SMK_HOME"), home);
@@ -484,11 +496,10 @@ TEST_F(UpdaterRunTest, TheLauncherStartsInItsOwnFolderWhenTheHomePathHasBlanks) 
     run.start(home + QStringLiteral("/KOAUpdate.exe"), QStringList());
     ASSERT_TRUE(run.waitForFinished(300000));
     EXPECT_EQ(run.exitCode(), 100);
-    EXPECT_EQ(w.launcherRuns(1),
-              QStringList{QStringLiteral("100 @") + QDir(w.home()).canonicalPath()});
+    waitFor([&] { return !readBytes(runs).isEmpty(); });
+    EXPECT_EQ(QString::fromUtf8(readBytes(runs)).split(u'\n', Qt::SkipEmptyParts),
+              QStringList{expected});
 }
-
-#endif
 
 TEST_F(UpdaterRunTest, RefusedOrUnreachableRepositoryGivesTheClientsCodeAndItsReason) {
     const QString down = QStringLiteral("https://localhost:%1/repos/smk/").arg(closedPort());
