@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -121,6 +122,10 @@ protected:
     QStringList log() const {
         return world.logLines(QStringLiteral("KOASMK"));
     }
+    // A failed upload's message and the log behind it.
+    std::string why() const {
+        return (errMsg + u'\n' + log().join(u'\n')).toStdString();
+    }
     bool logged(const QString& tail) const {
         for (const QString& line : log())
             if (line.endsWith(tail))
@@ -153,7 +158,7 @@ TEST_F(DMUploadTest, NewMembersAreUploadedOnceAndAgainWhenWindowsChanges) {
     memberLists("13," + sjcd.toLatin1() + ",01234\r\n");
     const int before = youngestRevision();
 
-    ASSERT_TRUE(upload()) << errMsg.toStdString();
+    ASSERT_TRUE(upload()) << why();
     EXPECT_EQ(errMsg, QString());
     EXPECT_EQ(member("SetKoa", "13"), kWindows10);
     EXPECT_EQ(member("SetMiz", "27"), kWindows10);
@@ -179,7 +184,7 @@ TEST_F(DMUploadTest, NewMembersAreUploadedOnceAndAgainWhenWindowsChanges) {
     EXPECT_EQ(youngestRevision(), before + 2);
 
     qputenv("SMK_OS_VERSION", "10.0.22631");
-    ASSERT_TRUE(upload()) << errMsg.toStdString();
+    ASSERT_TRUE(upload()) << why();
     EXPECT_EQ(member("SetKoa", "13"), kWindows11);
     EXPECT_EQ(member("SetMiz", "27"), kWindows11);
     EXPECT_EQ(youngestRevision(), before + 4);
@@ -218,7 +223,7 @@ TEST_F(DMUploadTest, MembersAlreadyInTheRepositoryAreFetchedAndOnlyChangesCommit
         }
         const int before = youngestRevision();
 
-        ASSERT_TRUE(upload()) << errMsg.toStdString();
+        ASSERT_TRUE(upload()) << why();
         EXPECT_EQ(member("SetKoa", "13"), c.expected);
         EXPECT_EQ(youngestRevision(), before + c.commits);
         EXPECT_EQ(readBytes(setInfo() + QStringLiteral("/SetKoa/%1/%1.ini").arg(name("13"))),
@@ -229,12 +234,12 @@ TEST_F(DMUploadTest, MembersAlreadyInTheRepositoryAreFetchedAndOnlyChangesCommit
 
 TEST_F(DMUploadTest, UnversionedFileForcesAFreshSetInfo) {
     listedJudoMember();
-    ASSERT_TRUE(upload()) << errMsg.toStdString();
+    ASSERT_TRUE(upload()) << why();
     const QString stray = setInfo() + QStringLiteral("/SetKoa/%1/stray.txt").arg(name("13"));
     writeBytes(stray, "left behind\n");
     const int before = youngestRevision();
 
-    ASSERT_TRUE(upload()) << errMsg.toStdString();
+    ASSERT_TRUE(upload()) << why();
     EXPECT_TRUE(
         logged(QStringLiteral("[ERROR]  SVN管理外のフォルダ・ファイルがローカルに存在します。")));
     EXPECT_TRUE(logged(
@@ -259,7 +264,7 @@ TEST_F(DMUploadTest, MemberFolderLeftAddedByAKilledRunIsFetchedAfresh) {
                "[SMK]\r\nosver=Windows10未満,6.1.7601\r\n");
     ASSERT_EQ(svnTool(configDir, {QStringLiteral("add"), folder}), 0);
 
-    ASSERT_TRUE(upload()) << errMsg.toStdString();
+    ASSERT_TRUE(upload()) << why();
     EXPECT_TRUE(logged(
         QStringLiteral("[INFO]  フォルダ・ファイルに不整合があるため、フォルダを削除します。(%1)")
             .arg(program + QStringLiteral("/setInfo"))));
@@ -286,11 +291,11 @@ TEST_F(DMUploadTest, PracticeApplicationUseWritesItsOwnSectionAndNoLog) {
 
 TEST_F(DMUploadTest, WorkingCopyLeftLockedByAKilledRunIsCleanedUp) {
     listedJudoMember();
-    ASSERT_TRUE(upload()) << errMsg.toStdString();
+    ASSERT_TRUE(upload()) << why();
     ASSERT_TRUE(leaveWorkingCopyLocked(setInfo()));
     qputenv("SMK_OS_VERSION", "10.0.22631");
 
-    ASSERT_TRUE(upload()) << errMsg.toStdString();
+    ASSERT_TRUE(upload()) << why();
     EXPECT_TRUE(
         logged(QStringLiteral("[INFO]  0 cleanup ") + program + QStringLiteral("/setInfo")));
     EXPECT_EQ(member("SetKoa", "13"), kWindows11);
@@ -299,7 +304,7 @@ TEST_F(DMUploadTest, WorkingCopyLeftLockedByAKilledRunIsCleanedUp) {
 
 TEST_F(DMUploadTest, FailedCheckoutOfAFreshSetInfoFailsTheUpload) {
     listedJudoMember();
-    ASSERT_TRUE(upload()) << errMsg.toStdString();
+    ASSERT_TRUE(upload()) << why();
     writeBytes(setInfo() + QStringLiteral("/stray.txt"), "left behind\n");
     // A client that cannot check out, and does everything else.
     const QString client = program + QStringLiteral("/subversion/svn.exe");
@@ -318,7 +323,7 @@ TEST_F(DMUploadTest, OnlyTheAddOfANewMemberIsRetriedAfterARejectedCommit) {
     const QString flag = qEnvironmentVariable("SMK_TEST_SVN_REJECT_FLAG");
     writeBytes(flag, "");
 
-    ASSERT_TRUE(upload()) << errMsg.toStdString();
+    ASSERT_TRUE(upload()) << why();
     EXPECT_FALSE(QFileInfo::exists(flag));
     EXPECT_TRUE(logged(QStringLiteral("[INFO]  Addに失敗したため、リトライします。")));
     EXPECT_EQ(member("SetKoa", "13"), kWindows10);
@@ -333,7 +338,7 @@ TEST_F(DMUploadTest, OnlyTheAddOfANewMemberIsRetriedAfterARejectedCommit) {
     EXPECT_TRUE(logged(QStringLiteral("[ERROR]  データ設定に失敗しました。")));
     EXPECT_EQ(member("SetKoa", "13"), kWindows10);
     // The refused change is not lost: the next run still sees it and brings it in.
-    ASSERT_TRUE(upload()) << errMsg.toStdString();
+    ASSERT_TRUE(upload()) << why();
     EXPECT_EQ(member("SetKoa", "13"), kWindows11);
 }
 
@@ -425,7 +430,7 @@ TEST_F(DMUploadTest, InCompanyTestUploadsToTheTestRepositoryOnlyWhenForced) {
     EXPECT_TRUE(FDMUpload->UploadKaiinDataSmk(production));
     EXPECT_FALSE(QFileInfo::exists(setInfo()));
 
-    ASSERT_TRUE(upload()) << errMsg.toStdString();
+    ASSERT_TRUE(upload()) << why();
     EXPECT_EQ(member("SetKoa", "13"), kWindows10);
     EXPECT_EQ(loggedCount(QStringLiteral("Kaiinフォルダ：")), 1);
 }
