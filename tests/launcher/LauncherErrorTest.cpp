@@ -1,9 +1,9 @@
 // Errors that no routine handles, under the launcher's own application object.
 #include "LauncherWorld.h"
+#include "TestMain.h"
 #include "db/DBConnect.h"
 #include "db/DBQuery.h"
 #include "launcher/KOAApplication.h"
-#include "platform/Process.h"
 
 #include <QAction>
 #include <QTest>
@@ -64,16 +64,6 @@ TEST(LauncherErrors, AnErrorWhileTheWindowIsCreatedLeavesTheWindowAsFarAsItGot) 
     world.releaseWindow();
 }
 
-// As the test programs' own main (TestMain.cpp) does.
 int main(int argc, char** argv) {
-    int result = 0;
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        platform::prepareProcess();
-        TKOAApplication app(argc, argv);
-        setUiServices(std::make_unique<FakeUiServices>());
-        ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    platform::endProcess(result);
+    runTestProgram<TKOAApplication>(argc, argv);
 }
