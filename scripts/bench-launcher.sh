@@ -16,16 +16,8 @@ echo "Building the launcher and the benchmark programs (release) into $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSMK_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target KOASMK KOAUpdate smk_bench_window_start smk_bench_minimal_window
 
-port_busy() {
-    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
-}
-free_port() { # <first> [<ports needed from there>]
-    local port=$1
-    while port_busy "$port" || { [[ ${2:-1} -gt 1 ]] && port_busy $((port + 1)); }; do
-        port=$((port + 1))
-    done
-    echo "$port"
-}
+source "$root/scripts/lib.sh"
+source "$root/scripts/bench-turns.sh"
 db_port=$(free_port "${SMK_BENCH_DB_PORT:-13480}")
 https_port=$(free_port "${SMK_BENCH_HTTPS_PORT:-18480}" 2)
 
@@ -50,17 +42,7 @@ trap cleanup EXIT
 bash "$repository" start "$work" "$https_port" "$programs"
 SMK_DEMO_HTTPS_PORT=$https_port SMK_DEMO_DB_PORT=$db_port bash "$root/scripts/make-demo-home.sh" "$work"
 
-display=99
-while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for ((i = 0; i < 100; i++)); do
-    [[ -e /tmp/.X11-unix/X$display ]] && break
-    sleep 0.1
-done
-[[ -e /tmp/.X11-unix/X$display ]] || { echo "bench-launcher: Xvfb did not start" >&2; exit 1; }
+start_xvfb 99 /dev/null
 
 export DISPLAY=:$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$runtime
 export SMK_HOME=$work/home SMK_DRIVE_ROOT=$work/drives SMK_INTERNET_STATE=1
@@ -76,6 +58,5 @@ echo "Warm-up start of the launcher (starts its database server on port $db_port
 # "shown_ms=<ms> rss_kib=<KiB>" becomes "<ms> <KiB>".
 measure_reference() { "$watch" "$idle_ms" "$minimal" | sed 's/[a-z_]*=//g'; }
 measure_launcher() { "$watch" "$idle_ms" "$launcher" | sed 's/[a-z_]*=//g'; }
-source "$root/scripts/bench-turns.sh"
 compare_starts "$runs" "minimal Qt program" 1.5 \
     "Release build, Xvfb, database and robots server local"

@@ -37,21 +37,10 @@ watch=$host_build/bench/smk_bench_window_start
 work=$build/bench-launcher
 mkdir -p "$work"
 bridge=$work/linux-bridge.exe
-bridge_source=$root/tests/support/LinuxBridgeMain.cpp
-if [[ ! -f $bridge || $bridge_source -nt $bridge ]]; then
-    x86_64-w64-mingw32-g++-posix -O2 -std=c++17 -municode -static -o "$bridge" "$bridge_source"
-fi
+source "$root/scripts/lib.sh"
+source "$root/scripts/bench-turns.sh"
+build_linux_bridge "$bridge"
 
-port_busy() {
-    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
-}
-free_port() { # <first> [<ports needed from there>]
-    local port=$1
-    while port_busy "$port" || { [[ ${2:-1} -gt 1 ]] && port_busy $((port + 1)); }; do
-        port=$((port + 1))
-    done
-    echo "$port"
-}
 db_port=$(free_port "${SMK_BENCH_DB_PORT:-13490}")
 https_port=$(free_port "${SMK_BENCH_HTTPS_PORT:-18490}" 2)
 
@@ -90,17 +79,7 @@ trap cleanup EXIT
 bash "$repository" start "$work" "$https_port" "$dist"
 SMK_DEMO_HTTPS_PORT=$https_port SMK_DEMO_DB_PORT=$db_port bash "$root/scripts/make-demo-home.sh" "$work"
 
-display=99
-while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for ((i = 0; i < 100; i++)); do
-    [[ -e /tmp/.X11-unix/X$display ]] && break
-    sleep 0.1
-done
-[[ -e /tmp/.X11-unix/X$display ]] || { echo "bench-launcher: Xvfb did not start" >&2; exit 1; }
+start_xvfb 99 /dev/null
 
 echo "Installing the launcher and the MariaDB service in the Wine prefix $prefix"
 bash "$root/scripts/windows/prefix.sh" "$prefix"
@@ -165,6 +144,5 @@ measure_launcher() { measure "${launcher[@]}"; }
 echo "Warm-up start of each program"
 measure_reference >/dev/null
 measure_launcher >/dev/null
-source "$root/scripts/bench-turns.sh"
 compare_starts "$runs" "bare Qt program" 1.2 \
     "Release build, Wine $(wine --version | sed 's/^wine-//'), Xvfb, database and robots server local"

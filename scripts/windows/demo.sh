@@ -10,6 +10,7 @@
 #   SMK_WINDOWS_DEMO_HTTPS_PORT  its HTTPS update repository (default 18416)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$root/scripts/lib.sh"
 build=$(realpath -m "${SMK_WINDOWS_BUILD_DIR:-$root/build-windows-demo}")
 demo=$build/demo
 prefix=$demo/prefix
@@ -46,11 +47,7 @@ setup=$(bash "$root/scripts/windows/package.sh")
 echo "$setup"
 
 step "Building the bridge linux-bridge.exe, through which Windows programs run Linux ones under Wine"
-source=$root/tests/support/LinuxBridgeMain.cpp
-if [[ ! $build/linux-bridge.exe -nt $source ]]; then
-    x86_64-w64-mingw32-g++-posix -O2 -std=c++17 -Wall -Wextra -Wshadow -Wnon-virtual-dtor \
-        -Woverloaded-virtual -municode -static -s -o "$build/linux-bridge.exe" "$source"
-fi
+build_linux_bridge "$build/linux-bridge.exe"
 
 step "Building the screenshot tool (scripts/demo/screenshot) into $build/demo-tools"
 cmake -S "$root/scripts/demo/screenshot" -B "$build/demo-tools" -DCMAKE_BUILD_TYPE=Release \
@@ -89,18 +86,8 @@ step "Laying out the demo home $demo/home (version-up pending, news, sample prac
 SMK_DEMO_HTTPS_PORT=$https_port SMK_DEMO_DB_PORT=$db_port \
     bash "$root/scripts/make-demo-home.sh" "$demo"
 
-display=70
-while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do
-    display=$((display + 1))
-done
-step "Starting a private X display :$display (Xvfb)"
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$demo/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-    [[ -e /tmp/.X11-unix/X$display ]] && break
-    kill -0 "$xvfb" 2>/dev/null || { cat "$demo/xvfb.log" >&2; exit 1; }
-    sleep 0.1
-done
+start_xvfb 70 "$demo/xvfb.log"
+step "Started a private X display :$display (Xvfb)"
 export DISPLAY=:$display
 
 # Code page 932 and locale 1041 under Wine.
