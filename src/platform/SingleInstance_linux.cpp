@@ -48,6 +48,11 @@ int openLockFile(const QString& path, int flags) {
     return ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
 
+QList<int>& heldMutexes() {
+    static QList<int> held;
+    return held;
+}
+
 } // namespace
 
 QString runtimeFolder() {
@@ -70,13 +75,6 @@ QString runtimeFolder() {
     }
     return folder;
 }
-
-namespace {
-QList<int>& heldMutexes() {
-    static QList<int> held;
-    return held;
-}
-} // namespace
 
 MutexResult createNamedMutex(const QString& name) {
     const QString path = mutexPath(name);

@@ -32,17 +32,14 @@ LRESULT CALLBACK classWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     return 1;
 }
 
-} // namespace
-
-namespace {
 QList<HANDLE>& heldMutexes() {
     static QList<HANDLE> held;
     return held;
 }
+
 } // namespace
 
 MutexResult createNamedMutex(const QString& name) {
-    // The handle stays open on purpose until the process ends.
     HANDLE mutex = CreateMutexW(nullptr, FALSE, wide(name));
     if (!mutex) {
         qWarning("Mutex %ls cannot be made: %ls", qUtf16Printable(name),
@@ -50,7 +47,7 @@ MutexResult createNamedMutex(const QString& name) {
         return MutexResult::Failed;
     }
     if (GetLastError() != ERROR_ALREADY_EXISTS) {
-        heldMutexes().append(mutex);
+        heldMutexes().append(mutex); // kept open on purpose until the process ends
         return MutexResult::Created;
     }
     CloseHandle(mutex);
