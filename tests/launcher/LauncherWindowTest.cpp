@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTextBrowser>
@@ -265,15 +264,9 @@ TEST(LauncherWindow, ALinkThatCannotOpenIsLoggedWithItsCause) {
     LauncherWorld world;
     world.association(orzKoamura);
     TKOAMainForm& form = world.createWindow();
-#ifdef _WIN32
-    // The browser registered for https is gone (the opener stand-in restores its entries).
-    for (const char* root : {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"})
-        QSettings(QString::fromLatin1(root) +
-                      QStringLiteral("\\Software\\Classes\\https\\shell\\open\\command"),
-                  QSettings::NativeFormat)
-            .setValue(QStringLiteral("Default"),
-                      QStringLiteral("\"C:\\nothing\\browser.exe\" \"%1\""));
+    world.opener.removeOpener();
     form.KOAHelpHomepageAction->trigger();
+#ifdef _WIN32
     const QStringList entries = world.logEntries().filter(QStringLiteral("except@KOAShellExecute"));
     ASSERT_EQ(entries.size(), 1);
     // The cause is the system's own text, in its language.
@@ -282,10 +275,6 @@ TEST(LauncherWindow, ALinkThatCannotOpenIsLoggedWithItsCause) {
     EXPECT_TRUE(entries[0].startsWith(entry)) << qPrintable(entries[0]);
     EXPECT_GT(entries[0].size(), entry.size());
 #else
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(world.root() + QStringLiteral("/nothing")));
-    form.KOAHelpHomepageAction->trigger();
-    qputenv("PATH", path);
     EXPECT_EQ(world.logEntries().filter(QStringLiteral("except@KOAShellExecute")),
               QStringList{QStringLiteral("[ERROR]  except@KOAShellExecute 開けませんでした。 "
                                          "https://www.kanarie-coop.example/ xdg-open is not on "

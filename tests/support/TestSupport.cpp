@@ -323,6 +323,13 @@ OpenerStandIn::OpenerStandIn(const QString& folder) : m_folder(folder) {
     }
 }
 
+void OpenerStandIn::removeOpener() {
+    for (const auto& [key, name] : standInValues())
+        if (name != u"URL Protocol" && name != u"Default")
+            QSettings(key, QSettings::NativeFormat)
+                .setValue(name, QStringLiteral("\"C:\\nothing\\opener.exe\" \"%1\""));
+}
+
 OpenerStandIn::~OpenerStandIn() {
     int i = 0;
     for (const auto& [key, name] : standInValues()) {
@@ -340,6 +347,10 @@ OpenerStandIn::OpenerStandIn(const QString& folder)
     writeScript(folder + QStringLiteral("/xdg-open"),
                 "printf '%s\\t%s\\n' \"$(pwd)\" \"$1\" >> \"$0.calls\"\n");
     qputenv("PATH", QFile::encodeName(folder) + ':' + m_savedPath);
+}
+
+void OpenerStandIn::removeOpener() {
+    qputenv("PATH", QFile::encodeName(m_folder + QStringLiteral("/nothing")));
 }
 
 OpenerStandIn::~OpenerStandIn() {

@@ -118,6 +118,9 @@ public:
     QStringList opened(int count = 0) const;
     // The working folder of each call.
     QStringList folders() const;
+    // No opener any more, as on a desktop without one: on Windows the classes' verb names a
+    // program that does not exist; elsewhere the PATH has no opener on it.
+    void removeOpener();
 
 private:
     QList<QStringList> calls() const;
