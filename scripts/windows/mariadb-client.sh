@@ -16,32 +16,10 @@ want=$(sha256sum "$patch_file" | cut -d' ' -f1)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/smk-libmariadb-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-# Debian's deb-src entries, derived from the machine's apt sources, with a private package state.
-mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
-for f in /etc/apt/sources.list.d/*.sources; do
-    [[ -f $f ]] && sed -E 's/^Types:.*/Types: deb-src/' "$f" && echo
-done >"$work/apt/src.sources"
-if [[ -f /etc/apt/sources.list ]]; then
-    grep -E '^deb ' /etc/apt/sources.list | while read -r _ uri suite comps; do
-        printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n\n' "$uri" "$suite" "$comps"
-    done >>"$work/apt/src.sources"
-fi
-apt_options=(-o Dir::Etc::sourcelist="$work/apt/src.sources" -o Dir::Etc::sourceparts=/nonexistent
-    -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache")
-apt-get -q "${apt_options[@]}" update >"$work/update.log" 2>&1 ||
-    { tail "$work/update.log"; exit 1; }
-# A suite's index may name files that its mirror does not serve: the newest that downloads.
-fetched=
-for v in $(apt-cache "${apt_options[@]}" showsrc mariadb 2>/dev/null | sed -n 's/^Version: //p' |
-    sort -u -r -V); do
-    if (cd "$work" && apt-get -q "${apt_options[@]}" -o APT::Sandbox::User=root source \
-        --download-only "mariadb=$v" >>"$work/fetch.log" 2>&1); then
-        fetched=$v
-        break
-    fi
-done
-[[ -n $fetched ]] || { tail "$work/fetch.log"; echo "No mariadb source downloads" >&2; exit 1; }
-orig=$(ls "$work"/mariadb_*.orig.tar.gz | sort -V | tail -1)
+source "$here/debian-source.sh"
+debian_source_init "$work"
+fetched=$(debian_source_download mariadb)
+orig=$(ls "$work"/download/mariadb_*.orig.tar.gz | sort -V | tail -1)
 top=$(basename "$orig" .orig.tar.gz)
 top=${top/_/-}
 tar xzf "$orig" -C "$work" --wildcards "$top/libmariadb/*"

@@ -9,7 +9,8 @@
 # prebuilt archive in ../shared/toolchains when it is there and its checksum holds, else built from
 # Debian's source packages by scripts/windows/qt/build-qt-mingw.sh (35 to 50 minutes on 2 cores).
 # A folder that is ready is used as it is. Its MariaDB client library is then replaced by a patched
-# build (scripts/windows/mariadb-client.sh). Needs root only to install packages.
+# build (scripts/windows/mariadb-client.sh). The Subversion client that the product delivers goes
+# beside it (scripts/windows/svn-client.sh). Needs root only to install packages.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 name=qt-6.4.2-mingw-w64-x86_64
@@ -55,4 +56,5 @@ if [[ ! -f $ready ]]; then
 fi
 [[ -f $ready ]] || { echo "No Qt for Windows in $qt" >&2; exit 1; }
 bash "$root/scripts/windows/mariadb-client.sh" "$qt"
+bash "$root/scripts/windows/svn-client.sh" >/dev/null
 echo "$qt"
