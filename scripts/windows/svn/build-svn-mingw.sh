@@ -67,9 +67,13 @@ run() {  # run LOG COMMAND...: quiet unless it fails
 }
 
 say "OpenSSL"
+# Its own configuration and certificate folders are where only administrators write on Windows
+# (OpenSSL's default there), and no configuration file is read: nothing a user could plant below a
+# build path that a workstation may have (C:\tmp\...) changes what the client trusts.
 (cd "$work/src/openssl" &&
     run "$work/build/openssl.log" ./Configure mingw64 --cross-compile-prefix=x86_64-w64-mingw32- \
-        --prefix="$deps" --libdir=lib no-shared no-tests no-module no-engine no-legacy no-dso &&
+        --prefix="$deps" --libdir=lib --openssldir="C:/Program Files/Common Files/SSL" \
+        no-autoload-config no-shared no-tests no-module no-engine no-legacy no-dso &&
     run "$work/build/openssl.log" make -j"$jobs" build_libs &&
     run "$work/build/openssl.log" make install_dev)
 
