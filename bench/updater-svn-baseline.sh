@@ -13,7 +13,7 @@ result=0
 for folder; do
     for command in cleanup "revert --depth immediates" update; do
         # shellcheck disable=SC2086 # the subcommand's words
-        printf '%s\n' "$password" | "$svn" $command --username "$user" --password-from-stdin \
+        printf '%s' "$password" | "$svn" $command --username "$user" --password-from-stdin \
             --no-auth-cache --non-interactive --config-dir "$config" -q "$folder"
         code=$?
         ((code == 0)) || result=$code

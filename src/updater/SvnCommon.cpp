@@ -75,8 +75,10 @@ int runClient(const TSvnPrm& prm, const QStringList& arguments, const QByteArray
 }
 
 QByteArray passwordInput(TSvnSvr server) {
-    // The client takes the line up to LF; a CR would become part of the password.
-    return SvnGetPassword(server).toUtf8() + '\n';
+    // The client reads the password up to the end of its input or a line end, which is CR LF for
+    // the Windows client and LF elsewhere; the other one would become part of the password. With
+    // no line end both read it whole. It is taken as UTF-8 on both systems.
+    return SvnGetPassword(server).toUtf8();
 }
 
 // One command talking to the repository.
@@ -89,7 +91,8 @@ QStringList fileLines(const QString& path) {
     QFile file(path);
     if (!QFileInfo::exists(path) || !file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromLocal8Bit(file.readAll()).split(u'\n');
+    // The Windows client ends its lines with CR LF.
+    return QString::fromLocal8Bit(file.readAll()).remove(u'\r').split(u'\n');
 }
 
 // Capture folders carry the process id of their updater, so that a later run can tell the ones
