@@ -1,6 +1,6 @@
 ; The setup program of the Windows programs: scripts/windows/package.sh builds it from dist/.
 ; The home folder is the programs' own folder: the programs, DLLs and plugins go there, with the
-; home's folders beside them. A second run upgrades in place and leaves "config", "log" and
+; home's folders beside them and the Subversion client in "subversion". A second run upgrades in place and leaves "config", "log" and
 ; "data" as they are. The uninstaller removes what was installed and the product's folders, and
 ; keeps the user's "config", "log" and "data" unless asked (or given /PURGE when silent).
 ;
@@ -76,14 +76,6 @@ Section "Install"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
-
-  ; The product's own package supplies the Subversion client; the updater cannot work without it.
-  ${IfNot} ${FileExists} "$INSTDIR\subversion\svn.exe"
-    MessageBox MB_ICONEXCLAMATION "Subversionクライアント(svn.exe)が見つかりません。$\r$\n\
-      「$INSTDIR\subversion」に製品パッケージのSubversionクライアントを置いてください。$\r$\n\
-      それまでバージョンアップは実行できません。" /SD IDOK
-    DetailPrint "svn.exe がありません: $INSTDIR\subversion"
-  ${EndIf}
 SectionEnd
 
 Section "Uninstall"

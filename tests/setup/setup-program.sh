@@ -30,6 +30,8 @@ for folder in config log data bin VQR_JH_M subversion; do
     check "the home folder has $folder" test -d "$home/$folder"
 done
 check "the uninstaller is installed" test -f "$home/uninstall.exe"
+check "the Subversion client runs" \
+    test "$(wine "$home/subversion/svn.exe" --version --quiet 2>/dev/null | tr -d '\r')" = 1.14.2
 check "the Start menu has the launcher" test -f "$menu/ソラメク.lnk"
 check "the uninstall entry names version $version" registered "$version"
 
@@ -38,8 +40,9 @@ printf '[config]\r\nurl=https://example.invalid/repos/smk/\r\n[news]\r\n' > "$ho
 printf '\x83\x5c\x83\x89\x83\x81\x83\x4e\r\n' > "$home/log/KOASMK.log"
 printf 'kept\r\n' > "$home/data/JHVer.ini"
 printf 'old' > "$home/KOASMK.exe"
+printf 'old' > "$home/subversion/svn.exe"
 wine "$setup" /S
-check "an upgrade replaces the programs" same_as_dist
+check "an upgrade replaces the programs and the Subversion client" same_as_dist
 check "an upgrade keeps the ini file" cmp -s "$home/config/KOASMK.ini" \
     <(printf '[config]\r\nurl=https://example.invalid/repos/smk/\r\n[news]\r\n')
 check "an upgrade keeps the log" cmp -s "$home/log/KOASMK.log" <(printf '\x83\x5c\x83\x89\x83\x81\x83\x4e\r\n')
@@ -49,7 +52,8 @@ check "an upgrade keeps the data" cmp -s "$home/data/JHVer.ini" <(printf 'kept\r
 wine "$home/uninstall.exe" /S '_?=C:\Soramek'
 check "the uninstaller removes the programs" test ! -e "$home/KOASMK.exe" -a ! -e "$home/Qt6Core.dll"
 check "the uninstaller removes the plugins" test ! -e "$home/platforms"
-check "the uninstaller removes the product's folders" test ! -e "$home/bin" -a ! -e "$home/VQR_JH_M"
+check "the uninstaller removes the product's folders and the Subversion client" \
+    test ! -e "$home/bin" -a ! -e "$home/VQR_JH_M" -a ! -e "$home/subversion"
 check "the uninstaller keeps the ini file" cmp -s "$home/config/KOASMK.ini" \
     <(printf '[config]\r\nurl=https://example.invalid/repos/smk/\r\n[news]\r\n')
 check "the uninstaller keeps the log and data" test -f "$home/log/KOASMK.log" -a -f "$home/data/JHVer.ini"
