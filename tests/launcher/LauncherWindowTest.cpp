@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTextBrowser>
@@ -572,6 +574,29 @@ TEST_F(LauncherNewsPanel, NoticesClickedWithTheMouseAreShownAndOnlyTheShownOneIs
     EXPECT_EQ(KOAGetConfigValue(QStringLiteral("news"), QStringLiteral("一@2024年4月1日 (月)"),
                                 QString()),
               QStringLiteral("on"));
+}
+
+TEST_F(LauncherNewsPanel, TheSelectedNoticeIsDrawnAlikeWhetherTheWindowIsActiveOrNot) {
+    TKOAMainForm& form = world.createWindow();
+    showActive(form);
+    QTreeWidget* list = form.KOAZNewsListView;
+    // The desktop's own style, which draws a selection without asking the palette.
+    if (QStyle* windowsStyle = QStyleFactory::create(QStringLiteral("windowsvista"))) {
+        windowsStyle->setParent(list);
+        list->setStyle(windowsStyle);
+    }
+    const QRect row = list->visualItemRect(list->topLevelItem(1));
+    mouseClick(list->viewport(), row.center());
+    ASSERT_EQ(list->selectedItems(), QList<QTreeWidgetItem*>{list->topLevelItem(1)});
+    // The selected row is drawn the same while another window is active.
+    const QImage active = list->viewport()->grab().toImage().copy(row);
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(form.isActiveWindow());
+    EXPECT_EQ(list->viewport()->grab().toImage().copy(row), active);
 }
 
 TEST_F(LauncherNewsPanel, WebAndMailLinksInANoticeOpenOnAClickAndNothingElseDoes) {

@@ -2,7 +2,8 @@
 # Port SMK_TEST_HTTPS_PORT serves the test documents with a certificate from the test CA
 # (SMK_TEST_CA_FILE, made afresh by apache_start); the next port serves the same documents with a
 # certificate from a CA that nothing trusts. Both also serve the Subversion repository
-# SMK_TEST_SVN_ROOT (account "koamurakai"/"qt318m", made afresh by apache_start in
+# SMK_TEST_SVN_ROOT (account "koamurakai"/"qt318m", and "koakanji" with the password
+# `a "b" c 漢字`, made afresh by apache_start in
 # SMK_TEST_SVN_REPOSITORY), and SMK_TEST_SVN_SLOW_ROOT serves it at 256 KiB/s. The pre-commit hook
 # rejects the next commit while the file SMK_TEST_SVN_REJECT_FLAG exists (as many as the number in
 # it says) and deletes the file; while SMK_TEST_SVN_HOLD_FLAG exists, it deletes it, creates

@@ -15,7 +15,16 @@
 // - "pwd <file>" writes its working folder to <file> after 300 ms;
 // - "service <name>" runs as that Windows service until it is stopped;
 // - "client <base>" writes its further arguments (one per line), its standard input and the path
-//   of its standard output file to <base>.args, .stdin and .stdout, and exits 3.
+//   of its standard output file to <base>.args, .stdin and .stdout, and exits 3;
+// - "calls <base> [<first>:<last>=<code>]..." appends its further arguments (one line, blank
+//   separated) to <base>-calls.txt and its standard input and a line end to <base>-input.txt,
+//   and exits with the code of the rule whose <first> is its first further argument and <last>
+//   the file name of its last, else 0 (a client that records its commands and fails as told);
+// - "wrap <program> [<first>=<code>]..." exits with the code of the rule whose <first> is its
+//   first further argument, else runs <program> with its further arguments and standard handles
+//   and exits with its code (a program that fails one command as told);
+// - "gated <program> <started folder> <release file>" creates a file named by its process id in
+//   <started folder>, waits until <release file> exists, then runs <program> as "wrap" does.
 // A copy of it with a file "<program>.mode" beside it takes its mode, and any arguments before its
 // own, from there (one per line), so it can stand in for another program.
 #include "common/KOACommon.h"
@@ -26,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 #include <QUrl>
 #include <cstdio>
@@ -41,6 +51,32 @@ namespace {
     std::fflush(stdout);
     for (;;)
         QThread::sleep(60);
+}
+
+// Appended in one write, as the shell's ">>" does: copies running side by side do not overwrite
+// each other's lines.
+bool appendTo(const QString& path, const QByteArray& bytes) {
+    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()),
+                                    FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(file, bytes.constData(), DWORD(bytes.size()), &written, nullptr) &&
+                    written == DWORD(bytes.size());
+    CloseHandle(file);
+    return ok;
+}
+
+// Runs `program` with this program's standard handles; its exit code, or 99.
+int runForwarded(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+        return 99;
+    return process.exitCode();
 }
 
 SERVICE_STATUS_HANDLE serviceHandle = nullptr;
@@ -171,6 +207,42 @@ int main(int argc, char** argv) {
             name.remove(0, 4);
         output.write((QDir::fromNativeSeparators(name) + u'\n').toUtf8());
         return 3;
+    }
+    if (args.size() >= 3 && args.at(1) == u"calls") {
+        const QString base = args.at(2);
+        QStringList rules, called;
+        for (const QString& arg : args.mid(3))
+            (called.isEmpty() && arg.contains(u'=') && arg.contains(u':') ? rules : called) << arg;
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly) ||
+            !appendTo(base + QStringLiteral("-calls.txt"), (called.join(u' ') + u'\n').toUtf8()) ||
+            !appendTo(base + QStringLiteral("-input.txt"), in.readAll() + '\n'))
+            return 99;
+        const QString key =
+            called.value(0) + u':' +
+            QFileInfo(QDir::fromNativeSeparators(called.value(called.size() - 1))).fileName();
+        for (const QString& rule : rules)
+            if (rule.section(u'=', 0, 0) == key)
+                return rule.section(u'=', 1).toInt();
+        return 0;
+    }
+    if (args.size() >= 3 && args.at(1) == u"wrap") {
+        QStringList rules, passed;
+        for (const QString& arg : args.mid(3))
+            (passed.isEmpty() && arg.contains(u'=') ? rules : passed) << arg;
+        for (const QString& rule : rules)
+            if (rule.section(u'=', 0, 0) == passed.value(0))
+                return rule.section(u'=', 1).toInt();
+        return runForwarded(args.at(2), passed);
+    }
+    if (args.size() >= 5 && args.at(1) == u"gated") {
+        QFile started(args.at(3) + u'/' + QString::number(QCoreApplication::applicationPid()));
+        if (!started.open(QIODevice::WriteOnly))
+            return 99;
+        started.close();
+        while (!QFileInfo::exists(args.at(4)))
+            QThread::msleep(100);
+        return runForwarded(args.at(2), args.mid(5));
     }
     if (args.size() >= 3 && args.at(1) == u"service") {
         std::wstring name = args.at(2).toStdWString();

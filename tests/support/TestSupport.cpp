@@ -230,15 +230,6 @@ void writeScript(const QString& path, const QByteArray& body) {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-void writeScriptProgram(const QString& path, const QByteArray& body) {
-#ifdef _WIN32
-    writeBytes(path + QStringLiteral(".sh"), body);
-    writeBridge(path, {QStringLiteral("/bin/sh"), path + QStringLiteral(".sh")});
-#else
-    writeScript(path, body);
-#endif
-}
-
 QByteArray readBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -92,10 +92,6 @@ void writeBridge(const QString& path, const QStringList& linuxCommand);
 QString linuxProgram(const QString& linuxPath);
 // An executable shell script with `body` after its "#!/bin/sh" line.
 void writeScript(const QString& path, const QByteArray& body);
-// A program at `path` that runs the shell script `body` with its arguments: the script itself on
-// Linux; on Windows a bridge to it (the script is "<path>.sh"; Windows paths among the arguments
-// reach it as Linux paths).
-void writeScriptProgram(const QString& path, const QByteArray& body);
 QByteArray readBytes(const QString& path);
 // A file at `path` that is our program `program` ("KOASMK", "KOAUpdate") as far as its version
 // resource goes: off Windows its name says so, on Windows it is a copy of the stand-in.

@@ -34,14 +34,7 @@ protected:
     void SetUp() override {
         newClinic();
         program = QFileInfo(world.programPath()).path();
-        QDir().mkpath(program + QStringLiteral("/subversion"));
-#ifdef _WIN32
-        writeBridge(program + QStringLiteral("/subversion/svn.exe"),
-                    {QStringLiteral("/usr/bin/svn")});
-#else
-        ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/svn"),
-                                program + QStringLiteral("/subversion/svn.exe")));
-#endif
+        ASSERT_TRUE(installSvnClient(program + QStringLiteral("/subversion/svn.exe")));
         configDir = writeTrustingConfig(world.root() + QStringLiteral("/svn-config"));
         KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("configdir"), configDir);
         KOALogInit(llInfo);
@@ -108,9 +101,7 @@ protected:
         return repositoryFile(QStringLiteral("setInfo/%1/%2/%2.ini")
                                   .arg(QString::fromLatin1(association), name(ken)));
     }
-    QString setInfo() const {
-        return program + QStringLiteral("/setInfo");
-    }
+    QString setInfo() const { return program + QStringLiteral("/setInfo"); }
 
     // One updater run's upload, with the engine as the run sets it up.
     bool upload() {
@@ -119,13 +110,9 @@ protected:
         return FDMUpload->UploadKaiinInfo(errMsg);
     }
 
-    QStringList log() const {
-        return world.logLines(QStringLiteral("KOASMK"));
-    }
+    QStringList log() const { return world.logLines(QStringLiteral("KOASMK")); }
     // A failed upload's message and the log behind it.
-    std::string why() const {
-        return (errMsg + u'\n' + log().join(u'\n')).toStdString();
-    }
+    std::string why() const { return (errMsg + u'\n' + log().join(u'\n')).toStdString(); }
     bool logged(const QString& tail) const {
         for (const QString& line : log())
             if (line.endsWith(tail))
@@ -207,7 +194,9 @@ TEST_F(DMUploadTest, MembersAlreadyInTheRepositoryAreFetchedAndOnlyChangesCommit
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cause);
         newClinic();
-        QDir(setInfo()).removeRecursively();
+        // A client's files may stay held a moment after it ended (Wine's console host): the
+        // folder must really be gone, or the next case starts from a half-removed working copy.
+        ASSERT_TRUE(waitFor([&] { return QDir(setInfo()).removeRecursively(); }));
         listedJudoMember();
         const QString url = repositoryRoot() + QStringLiteral("setInfo/SetKoa/") + name("13");
         ASSERT_EQ(svnTool(configDir, {QStringLiteral("mkdir"), QStringLiteral("-m"),
@@ -309,7 +298,11 @@ TEST_F(DMUploadTest, FailedCheckoutOfAFreshSetInfoFailsTheUpload) {
     // A client that cannot check out, and does everything else.
     const QString client = program + QStringLiteral("/subversion/svn.exe");
     QFile::remove(client);
-    writeScriptProgram(client, "[ \"$1\" = co ] && exit 1\nexec /usr/bin/svn \"$@\"\n");
+#ifdef _WIN32
+    writeStandIn(client, QStringLiteral("wrap\n%1\nco=1").arg(svnClient()));
+#else
+    writeScript(client, "[ \"$1\" = co ] && exit 1\nexec /usr/bin/svn \"$@\"\n");
+#endif
 
     EXPECT_FALSE(upload());
     EXPECT_TRUE(logged(QStringLiteral("[INFO]  1 co ") + program + QStringLiteral("/setInfo")));

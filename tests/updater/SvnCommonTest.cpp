@@ -26,14 +26,7 @@ bool isWorkingCopy(const QString& folder) {
 class SvnCommonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QDir().mkpath(world.home() + QStringLiteral("/subversion"));
-#ifdef _WIN32
-        writeBridge(world.home() + QStringLiteral("/subversion/svn.exe"),
-                    {QStringLiteral("/usr/bin/svn")});
-#else
-        ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/svn"),
-                                world.home() + QStringLiteral("/subversion/svn.exe")));
-#endif
+        ASSERT_TRUE(installSvnClient(world.home() + QStringLiteral("/subversion/svn.exe")));
         configDir = writeTrustingConfig(world.root() + QStringLiteral("/svn-config"));
         KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("configdir"), configDir);
         KOALogInit(llInfo);
@@ -53,12 +46,8 @@ protected:
     }
 
     // A Windows-style path below the home folder and the file system's name of it.
-    QString path(const QString& relative) const {
-        return KOAPathJoin(world.home(), relative);
-    }
-    static QString native(const QString& p) {
-        return QString(p).replace(u'\\', u'/');
-    }
+    QString path(const QString& relative) const { return KOAPathJoin(world.home(), relative); }
+    static QString native(const QString& p) { return QString(p).replace(u'\\', u'/'); }
 
     QString lastLogLine() const {
         const QStringList lines = world.logLines(QStringLiteral("KOAUpdate"));
@@ -126,6 +115,32 @@ TEST_F(SvnCommonTest, AddAndCommitPutANewMemberFolderIntoTheRepository) {
     EXPECT_EQ(status, QByteArray());
 }
 
+// Names the client gets as arguments and a password it reads from its standard input, both in
+// the system's code page on Windows.
+TEST_F(SvnCommonTest, BlanksAndJapaneseInPathsAndAPasswordOfQuotesBlanksAndKanjiWork) {
+    KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("username"),
+                      QStringLiteral("koakanji"));
+    KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("password"),
+                      QStringLiteral("a \"b\" c 漢字"));
+    const QString wc = path(QStringLiteral("作業 コピー\\setInfo"));
+    ASSERT_TRUE(SvnCheckoutImmediates(prm, repositoryRoot() + QStringLiteral("setInfo"), wc))
+        << lastLogLine().toStdString();
+    const QString name = uniqueName();
+    const QString folder = newMemberFolder(wc, name);
+    writeBytes(native(folder) + QStringLiteral("/メモ 1.txt"), "memo\r\n");
+
+    ASSERT_TRUE(SvnAdd(prm, folder));
+    ASSERT_TRUE(SvnCommit(prm, folder, QString()));
+    EXPECT_EQ(repositoryFile(QStringLiteral("setInfo/SetKoa/%1/メモ 1.txt").arg(name)),
+              QByteArray("memo\r\n"));
+    ASSERT_TRUE(SvnUpdate(prm, wc));
+    bool unversioned = true;
+    ASSERT_TRUE(SvnHasUnversioned(prm, wc, unversioned));
+    EXPECT_FALSE(unversioned);
+    EXPECT_FALSE(readAnsiFile(world.home() + QStringLiteral("/log/KOAUpdate.log"))
+                     .contains(QStringLiteral("漢字")));
+}
+
 TEST_F(SvnCommonTest, CommitRejectedByTheServerKeepsTheAdditionForTheNextCommit) {
     const QString wc = path(QStringLiteral("setInfo"));
     ASSERT_TRUE(SvnCheckoutImmediates(prm, repositoryRoot() + QStringLiteral("setInfo"), wc));
@@ -170,11 +185,13 @@ TEST_F(SvnCommonTest, StatusAndRevertTellAndUndoLocalChanges) {
     EXPECT_EQ(readBytes(readMe), repositoryFile(QStringLiteral("data/read me.txt")));
     QByteArray status;
     ASSERT_EQ(svnTool(configDir, {QStringLiteral("status"), native(wc)}, &status), 0);
-    // Reverting leaves files that were never committed on disk, as unversioned ones. (Through
-    // the bridge the client names them by their Linux paths: only the names are compared.)
+    // Reverting leaves files that were never committed on disk, as unversioned ones. (The client
+    // names them by their full paths, in the system's form: only the names are compared.)
     QStringList unversionedFiles;
-    for (const QString& line : QString::fromUtf8(status).split(u'\n', Qt::SkipEmptyParts))
-        unversionedFiles << line.left(8) + line.section(u'/', -1);
+    for (const QString& line :
+         QString::fromLocal8Bit(status).remove(u'\r').split(u'\n', Qt::SkipEmptyParts))
+        unversionedFiles << line.left(8) +
+                                QFileInfo(QDir::fromNativeSeparators(line.mid(8))).fileName();
     EXPECT_EQ(unversionedFiles, QStringList({QStringLiteral("?       added.txt"),
                                              QStringLiteral("?       stray.txt")}));
 }
@@ -324,7 +341,8 @@ TEST_F(SvnCommonTest, ClientGetsThePasswordOnStandardInputAndEachPathAsOneArgume
               QStringList({"commit", "-m", "", "--username", "koamurakai", "--password-from-stdin",
                            "--no-auth-cache", "--non-interactive", "--config-dir", configDir, "-q",
                            native(folder), ""}));
-    EXPECT_EQ(readBytes(fake + QStringLiteral(".stdin")), QByteArray("qt318m\n"));
+    // No line end: the Windows client would take an LF, and the others a CR, as part of it.
+    EXPECT_EQ(readBytes(fake + QStringLiteral(".stdin")), QByteArray("qt318m"));
     EXPECT_TRUE(lastLogLine().endsWith(QStringLiteral("[INFO]  3 commit \"") + folder + u'"'));
 
     // The status check runs locally: no account at all.

@@ -2,6 +2,9 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
 
@@ -44,9 +47,30 @@ quint16 closedPort() {
 }
 
 QString writeTrustingConfig(const QString& folder) {
+    // A full path with its drive: the client may run in a folder on another drive.
+    const QString ca = QDir::toNativeSeparators(
+        QFileInfo(qEnvironmentVariable("SMK_TEST_CA_FILE")).absoluteFilePath());
     writeBytes(folder + QStringLiteral("/servers"),
-               "[global]\nssl-authority-files = " + qgetenv("SMK_TEST_CA_FILE") + "\n");
+               "[global]\nssl-authority-files = " + ca.toUtf8() + "\n");
     return folder;
+}
+
+QString svnClient() {
+#ifdef _WIN32
+    // With its drive: a program started in a folder on drive C finds it too.
+    return QFileInfo(QStringLiteral(SMK_WINDOWS_SVN)).absoluteFilePath();
+#else
+    return QStringLiteral("/usr/bin/svn");
+#endif
+}
+
+bool installSvnClient(const QString& path) {
+    QDir().mkpath(QFileInfo(path).path());
+#ifdef _WIN32
+    return QFile::copy(svnClient(), path);
+#else
+    return QFile::link(svnClient(), path);
+#endif
 }
 
 int svnTool(const QString& configDir, QStringList arguments, QByteArray* output) {
@@ -54,8 +78,8 @@ int svnTool(const QString& configDir, QStringList arguments, QByteArray* output)
               << QStringLiteral("--no-auth-cache") << QStringLiteral("--username")
               << QStringLiteral("koamurakai") << QStringLiteral("--password-from-stdin");
     QProcess p;
-    p.start(linuxProgram(QStringLiteral("/usr/bin/svn")), arguments);
-    p.write("qt318m\n");
+    p.start(svnClient(), arguments);
+    p.write("qt318m");
     p.closeWriteChannel();
     p.waitForFinished(120000);
     if (output)

@@ -16,6 +16,11 @@ int youngestRevision();
 quint16 closedPort();
 // A client configuration folder `folder` whose "servers" file trusts the test CA.
 QString writeTrustingConfig(const QString& folder);
+// The client that the tests run: on Windows our own build of svn.exe, on Linux the system's svn.
+QString svnClient();
+// The client the product delivers, as "subversion\svn.exe" at `path`: on Windows our own build of
+// svn.exe, on Linux a link to the system's svn.
+bool installSvnClient(const QString& path);
 // svn run directly as the test's own tool, with the test account and configuration folder.
 int svnTool(const QString& configDir, QStringList arguments, QByteArray* output = nullptr);
 // Leaves the working copy `folder` locked as a client that is killed while it works does.

@@ -2,6 +2,7 @@
 #include "SvnTestSupport.h"
 #include "TestSupport.h"
 #include "common/KOACommon.h"
+#include "platform/Process.h"
 #include "updater/KOAUpdateMain.h"
 #include "updater/KoaUpdateFunc.h"
 
@@ -159,15 +160,13 @@ public:
         // and the client beside the program.
 #ifdef _WIN32
         copyProgram(QStringLiteral(SMK_UPDATER), home(QStringLiteral("KOAUpdate.exe")));
-        writeBridge(home(QStringLiteral("subversion/svn.exe")), {QStringLiteral("/usr/bin/svn")});
 #else
         // A hard link keeps the program's own path.
         const QByteArray program = QFile::encodeName(home(QStringLiteral("KOAUpdate.exe")));
         if (::link(SMK_UPDATER, program.constData()) != 0)
             QFile::copy(QStringLiteral(SMK_UPDATER), home(QStringLiteral("KOAUpdate.exe")));
-        QDir().mkpath(home(QStringLiteral("subversion")));
-        QFile::link(QStringLiteral("/usr/bin/svn"), home(QStringLiteral("subversion/svn.exe")));
 #endif
+        installSvnClient(home(QStringLiteral("subversion/svn.exe")));
         configDir = writeTrustingConfig(world.root() + QStringLiteral("/svn-config"));
         KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("configdir"), configDir);
         KOASetConfigValue(QStringLiteral("config"), QStringLiteral("url"), repositoryRoot());
@@ -595,13 +594,17 @@ TEST_F(UpdaterRunTest, RunKilledWhileTheClientDownloadsIsCompletedByTheNextRun) 
                          bigFile, big}),
                   0);
     };
+    // What is killed: the whole run; only the client, and the run goes on; only the updater, and
+    // its client goes on alone, as when a user ends the updater in the task manager.
+    enum class Killed { Run, Client, Updater };
     const struct {
         const char* point;
         bool checkedOut; // the working copies exist before: the client updates
-        bool clientOnly; // only the client is killed and the run goes on; else the whole run
+        Killed killed;
     } cases[] = {
-        {"mid-checkout, the run killed", false, false},
-        {"mid-update, the client killed", true, true},
+        {"mid-checkout, the run killed", false, Killed::Run},
+        {"mid-update, the client killed", true, Killed::Client},
+        {"mid-checkout, the updater killed", false, Killed::Updater},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.point);
@@ -624,7 +627,7 @@ TEST_F(UpdaterRunTest, RunKilledWhileTheClientDownloadsIsCompletedByTheNextRun) 
         const qint64 client = ws.client(*run, folder);
         ASSERT_NE(client, 0);
         QStringList launcher;
-        if (c.clientOnly) {
+        if (c.killed == Killed::Client) {
             ASSERT_TRUE(kill(client));
             ASSERT_TRUE(run->waitForFinished(120000));
             // The run goes on, ends with the killed command's code and hands it to the launcher.
@@ -640,6 +643,12 @@ TEST_F(UpdaterRunTest, RunKilledWhileTheClientDownloadsIsCompletedByTheNextRun) 
                 << qPrintable(ws.logTexts().join(u'\n'));
             launcher << code;
             EXPECT_EQ(ws.launcherRuns(1), launcher);
+        } else if (c.killed == Killed::Updater) {
+            ASSERT_TRUE(kill(run->processId()));
+            ASSERT_TRUE(run->waitForFinished(120000));
+            // The client finishes its checkout alone; the next run starts after it.
+            EXPECT_TRUE(waitFor([&] { return !platform::isProcessRunning(client); }, 120000));
+            EXPECT_FALSE(ws.logTexts().last().startsWith(QStringLiteral("KOAUpdate終了")));
         } else {
             ws.killRun(*run, client);
             ASSERT_TRUE(run->waitForFinished(120000));
@@ -653,7 +662,7 @@ TEST_F(UpdaterRunTest, RunKilledWhileTheClientDownloadsIsCompletedByTheNextRun) 
         const QString live =
             QStringLiteral("KOAUpdate-svn-%1-abc123").arg(QCoreApplication::applicationPid());
         ASSERT_TRUE(temp.mkdir(live));
-        if (!c.clientOnly) {
+        if (c.killed != Killed::Client) {
             EXPECT_GT(temp.entryList(captures, QDir::Dirs).size(), 1);
         }
 
@@ -677,8 +686,11 @@ TEST_F(UpdaterRunTest, RunKilledMidCommitOfTheUploadIsRecoveredByTheNextRun) {
     const QString reject = qEnvironmentVariable("SMK_TEST_SVN_REJECT_FLAG");
     const struct {
         const char* outcome;
-        bool accepted; // what the server makes of the commit whose client is gone
-    } cases[] = {{"commit accepted", true}, {"commit rejected", false}};
+        bool accepted;    // what the server makes of the commit whose updater is gone
+        bool updaterOnly; // the client goes on alone and ends once the server has answered
+    } cases[] = {{"commit accepted", true, false},
+                 {"commit rejected", false, false},
+                 {"commit accepted, only the updater killed", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.outcome);
         Workstation ws;
@@ -691,7 +703,11 @@ TEST_F(UpdaterRunTest, RunKilledMidCommitOfTheUploadIsRecoveredByTheNextRun) {
         ASSERT_EQ(run->state(), QProcess::Running);
         const qint64 client = ws.client(*run);
         ASSERT_NE(client, 0);
-        ws.killRun(*run, client);
+        if (c.updaterOnly) {
+            ASSERT_TRUE(kill(run->processId()));
+        } else {
+            ws.killRun(*run, client);
+        }
         ASSERT_TRUE(run->waitForFinished(120000));
         if (!c.accepted)
             writeBytes(reject, "");
@@ -700,6 +716,9 @@ TEST_F(UpdaterRunTest, RunKilledMidCommitOfTheUploadIsRecoveredByTheNextRun) {
             ASSERT_TRUE(waitFor([&] { return !repositoryFile(file).isNull(); }, 120000));
         else
             ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(reject); }, 120000));
+        if (c.updaterOnly) {
+            ASSERT_TRUE(waitFor([&] { return !platform::isProcessRunning(client); }, 120000));
+        }
         EXPECT_FALSE(QFileInfo::exists(ws.home(QStringLiteral("launcher-runs.txt"))));
         EXPECT_FALSE(QFileInfo::exists(ws.home(QStringLiteral("KOASMK.exe"))));
         const int before = youngestRevision();
@@ -768,31 +787,39 @@ TEST_F(UpdaterRunTest, FolderPathTakenByAFileGetsTheThreeCommandsNotACheckout) {
     EXPECT_EQ(code, lastFailure);
 }
 
-#ifndef _WIN32
 TEST_F(UpdaterRunTest, LastFailingCommandGivesTheResultAndEveryCommandStillRuns) {
     const struct {
-        const char* failures; // shell case branches: "<subcommand>:<folder>) exit <code>;;"
+        QStringList failures; // "<subcommand>:<folder>=<code>"
         int code;
     } cases[] = {
-        {"cleanup:bin) exit 3;;", 3},
-        {"cleanup:bin) exit 3;; update:data) exit 5;;", 5},
-        {"update:bin) exit 5;; revert:data) exit 1;;", 1},
+        {{QStringLiteral("cleanup:bin=3")}, 3},
+        {{QStringLiteral("cleanup:bin=3"), QStringLiteral("update:data=5")}, 5},
+        {{QStringLiteral("update:bin=5"), QStringLiteral("revert:data=1")}, 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.failures);
+        SCOPED_TRACE(c.failures.join(u' ').toStdString());
         Workstation ws;
         QDir().mkpath(ws.home(QStringLiteral("bin/.svn")));
         QDir().mkpath(ws.home(QStringLiteral("data/.svn")));
-        writeScript(ws.home(QStringLiteral("KOASMK.exe")), kLauncherScript);
+        writeLauncher(ws.home(QStringLiteral("KOASMK.exe")));
         // A client that records its arguments and its standard input, and fails as told.
         const QString svn = ws.home(QStringLiteral("subversion/svn.exe"));
         QFile::remove(svn);
+#ifdef _WIN32
+        writeStandIn(
+            svn, (QStringList{QStringLiteral("calls"), ws.home(QStringLiteral("svn"))} + c.failures)
+                     .join(u'\n'));
+#else
+        QByteArray branches;
+        for (const QString& failure : c.failures)
+            branches += failure.section(u'=', 0, 0).toUtf8() + ") exit " +
+                        failure.section(u'=', 1).toUtf8() + ";; ";
         writeScript(svn, "echo \"$*\" >> \"$SMK_HOME/svn-calls.txt\"\n"
                          "read -r input; echo \"$input\" >> \"$SMK_HOME/svn-input.txt\"\n"
                          "for a; do last=$a; done\n"
                          "case \"$1:${last##*/}\" in " +
-                             QByteArray(c.failures) + " esac\nexit 0\n");
-
+                             branches + " esac\nexit 0\n");
+#endif
         EXPECT_EQ(ws.run({}), c.code);
         EXPECT_EQ(ws.launcherRuns(1), QStringList{QString::number(c.code)});
         const QString options = QStringLiteral(" --username koamurakai --password-from-stdin "
@@ -817,6 +844,7 @@ TEST_F(UpdaterRunTest, LastFailingCommandGivesTheResultAndEveryCommandStillRuns)
     }
 }
 
+#ifndef _WIN32
 TEST_F(UpdaterRunTest, RunKilledWhileCopyingTheLauncherLeavesTheOldOneWholeAndNoPartOfTheNew) {
     const QByteArray oldLauncher = olderLauncher();
     writeBytes(w.home(QStringLiteral("KOASMK.exe")), oldLauncher);
@@ -906,11 +934,17 @@ TEST_F(UpdaterRunTest, SecondUpdaterEndsAtOnceWithoutTouchingTheWorkingCopies) {
     const QString svn = w.home(QStringLiteral("subversion/svn.exe"));
     QFile::remove(svn);
     ASSERT_TRUE(QDir(w.home()).mkdir(QStringLiteral("started")));
-    // Its home is found from its own path: on Windows the script is beside the client.
-    writeScriptProgram(svn, "home=$(dirname \"$0\")/..\n"
-                            "touch \"$home/started/$$\"\n"
-                            "while [ ! -e \"$home/release\" ]; do sleep 0.1; done\n"
-                            "exec /usr/bin/svn \"$@\"\n");
+#ifdef _WIN32
+    writeStandIn(svn,
+                 QStringList{QStringLiteral("gated"), svnClient(),
+                             w.home(QStringLiteral("started")), w.home(QStringLiteral("release"))}
+                     .join(u'\n'));
+#else
+    writeScript(svn, "home=$(dirname \"$0\")/..\n"
+                     "touch \"$home/started/$$\"\n"
+                     "while [ ! -e \"$home/release\" ]; do sleep 0.1; done\n"
+                     "exec /usr/bin/svn \"$@\"\n");
+#endif
     const auto clientsStarted = [&] {
         return QDir(w.home(QStringLiteral("started"))).entryList(QDir::Files).size();
     };

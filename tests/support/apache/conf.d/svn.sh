@@ -66,6 +66,8 @@ chmod 755 "$repo/hooks/pre-commit"
 
 # The account of the product's repository; htpasswd reads the password from standard input.
 printf 'qt318m\n' | htpasswd -ciB "$svn_dir/htpasswd" koamurakai 2>/dev/null
+# An account whose password has quotes, blanks and kanji (UTF-8, as clients send it).
+printf '%s\n' 'a "b" c 漢字' | htpasswd -iB "$svn_dir/htpasswd" koakanji 2>/dev/null
 
 # Apache's workers write the repository and delete the hook's flag file.
 chown -R "$user:$group" "$repo" "$svn_dir/hook"
