@@ -155,6 +155,12 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
+        // The Windows style paints the selection of an inactive window in its own pale grey,
+        // whatever the palette says: the selected notice is drawn as in an active one.
+        if (option->state & QStyle::State_Selected) {
+            option->state |= QStyle::State_Active;
+            option->palette.setCurrentColorGroup(QPalette::Active);
+        }
         if (QTreeWidgetItem* item = m_list->topLevelItem(index.row()))
             m_form->KOAZNewsListViewCustomDrawItem(item, *option);
     }
