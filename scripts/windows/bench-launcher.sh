@@ -94,6 +94,8 @@ c=$prefix/drive_c
 rm -rf "$c/Soramek" "$c/BareClient" "$c/カナリエ"
 mkdir -p "$c/Soramek" "$c/BareClient"
 cp -a "$work/home/." "$c/Soramek/"
+# The Linux home's client is a link to Linux svn: the installed one replaces it, not what it names.
+rm -f "$c/Soramek/subversion/svn.exe"
 cp -a "$dist/." "$c/Soramek/"
 cp -a "$dist/." "$c/BareClient/"
 rm "$c/BareClient/KOASMK.exe" "$c/BareClient/KOAUpdate.exe"

@@ -3,8 +3,11 @@
 # program, installs them silently into a fresh Wine prefix of its own, lays out the same demo home
 # there and runs the launcher on a private Xvfb display. Run as root on Debian.
 #
+# Once the window is up it takes a screenshot, runs the version-up as a user would (F1, then Yes)
+# and takes a second one.
+#
 # Usage: scripts/windows/demo.sh [--screenshot-only]
-#   --screenshot-only  end once the screenshot is saved, instead of when the launcher is closed
+#   --screenshot-only  end once the screenshots are saved, instead of when the launcher is closed
 #   SMK_WINDOWS_BUILD_DIR        the build tree (default build-windows-demo)
 #   SMK_WINDOWS_DEMO_DB_PORT     the demo's database server (default 13416)
 #   SMK_WINDOWS_DEMO_HTTPS_PORT  its HTTPS update repository (default 18416)
@@ -37,6 +40,10 @@ bridge() { # <path.exe> <command line>...
 step "Installing the Debian packages that building and the demo need (scripts/setup.sh, scripts/windows/toolchain.sh)"
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/windows/toolchain.sh" >/dev/null
+# The demo presses the launcher's keys itself.
+if ! command -v xdotool >/dev/null; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xdotool >/dev/null
+fi
 
 step "Building the Windows programs KOASMK.exe and KOAUpdate.exe (no tests) into $build/dist"
 export SMK_WINDOWS_BUILD_DIR=$build
@@ -48,6 +55,10 @@ echo "$setup"
 
 step "Building the bridge linux-bridge.exe, through which Windows programs run Linux ones under Wine"
 build_linux_bridge "$build/linux-bridge.exe"
+
+step "Building JHUPD.exe, the Windows stand-in for the claims systems' updater (scripts/demo/JHUPD.c)"
+x86_64-w64-mingw32-gcc-posix -O2 -Wall -municode -static -s -o "$build/JHUPD.exe" \
+    "$root/scripts/demo/JHUPD.c"
 
 step "Building the screenshot tool (scripts/demo/screenshot) into $build/demo-tools"
 cmake -S "$root/scripts/demo/screenshot" -B "$build/demo-tools" -DCMAKE_BUILD_TYPE=Release \
@@ -80,7 +91,7 @@ trap 'exit 130' INT TERM
 
 step "Starting the update repository: Apache with Subversion on https://localhost:$https_port/repos/smk/ and a demo CA"
 repository_started=1
-bash "$repository" start "$demo" "$https_port" "$build/dist"
+SMK_DEMO_JHUPD=$build/JHUPD.exe bash "$repository" start "$demo" "$https_port" "$build/dist"
 
 step "Laying out the demo home $demo/home (version-up pending, news, sample practitioner, database)"
 SMK_DEMO_HTTPS_PORT=$https_port SMK_DEMO_DB_PORT=$db_port \
@@ -101,14 +112,14 @@ drive_c=$prefix/drive_c
 home=$drive_c/Soramek
 
 step "Installing the programs with the setup program: $(basename "$setup") /S /D=C:\\Soramek"
-# The product's package puts its Subversion client there first; Linux svn through the bridge.
-bridge "$home/subversion/svn.exe" /usr/bin/svn
 wine "$setup" /S '/D=C:\Soramek' 2>>"$demo/wine.log"
 
 step "Copying the demo home into C:\\Soramek and drive C"
 cp -a "$demo/home/config" "$demo/home/data" "$demo/home/bin" "$demo/home/VQR_JH_M" "$home/"
 cp -a "$demo/home/subversion/config" "$home/subversion/"
-# Linux svn reads the configuration, Windows programs name it (CP932 with CR LF, the path ASCII).
+# The installed client trusts the demo CA by its Windows path (CP932 with CR LF, the path ASCII).
+printf '[global]\r\nssl-authority-files = %s\r\n' "$(windows_path "$demo/repository/ca.pem")" \
+    >"$home/subversion/config/servers"
 sed -i 's|^configdir=.*|configdir=C:\\Soramek\\subversion\\config\r|' "$home/config/KOAUpdate.ini"
 for entry in "$demo/drives/C"/*; do
     [[ $(basename "$entry") == "Program Files" ]] || cp -a "$entry" "$drive_c/"
@@ -154,6 +165,32 @@ if XDG_RUNTIME_DIR=$demo/runtime "$build/demo-tools/smk-screenshot" "$png" 5; th
     echo "Screenshot of the launcher's window, 5 s after it was shown: $png"
 else
     echo "No screenshot was taken (see the message above)." >&2
+    exit 1
+fi
+
+step "Running the version-up as a user does: F1 in the launcher's window, then Yes"
+# The keys go to the window in front, as a keyboard's do.
+DISPLAY=:$display xdotool key F1
+for _ in $(seq 60); do
+    iconv -f CP932 "$log" 2>/dev/null | grep -q 'バージョンアップを実行します' && break
+    DISPLAY=:$display xdotool key Return
+    sleep 1
+done
+# KOAUpdate.exe /f /n updates the working copies with the product's svn.exe, JHUPD.exe installs
+# the newer claims programs, and the launcher checks the versions again.
+for _ in $(seq 600); do
+    iconv -f CP932 "$log" 2>/dev/null |
+        grep -q 'バージョンアップが完了しました\|バージョンアップ出来ませんでした\|エラーが発生しました\|ダウンロードに失敗しました' &&
+        break
+    sleep 0.5
+done
+iconv -f CP932 "$log" | grep 'バージョンアップ' | tail -n 3
+after=$demo/launcher-after-versionup.png
+rm -f "$after"
+if XDG_RUNTIME_DIR=$demo/runtime "$build/demo-tools/smk-screenshot" "$after" 5; then
+    echo "Screenshot of the launcher's window after the version-up: $after"
+else
+    echo "No screenshot was taken after the version-up (see the message above)." >&2
     exit 1
 fi
 ((screenshot_only)) && exit 0

@@ -5,7 +5,8 @@
 # Makes <workdir>/svn afresh: the repository "smk" and the password file of the product's
 # repository account. Revision 1 is what the demo home has installed; revision 2 is the next
 # release: a newer version ini and news in "data", claims programs 2.0.3.0 in "VQR_JH_M".
-# SMK_DEMO_PROGRAMS names the folder of the built KOASMK.exe and KOAUpdate.exe ("bin").
+# SMK_DEMO_PROGRAMS names the folder of the built KOASMK.exe and KOAUpdate.exe ("bin");
+# SMK_DEMO_JHUPD the claims systems' updater to deliver (default: JHUPD.sh of scripts/demo).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -44,7 +45,7 @@ to_cp932 "$here/news.csv" "$r1/data/お知らせ.csv"
 # practitioner).
 printf '#ken,clinic,practitioner\r\n13,5678,01234\r\n' >"$r1/data/listKoa.csv"
 printf '#ken,clinic,practitioner\r\n27,9012,01234\r\n' >"$r1/data/listMiz.csv"
-install -m 755 "$here/JHUPD.sh" "$r1/VQR_JH_M/JHUPD.exe"
+install -m 755 "${SMK_DEMO_JHUPD:-$here/JHUPD.sh}" "$r1/VQR_JH_M/JHUPD.exe"
 claims_programs 2.0.2.0 "$r1/VQR_JH_M"
 svn import -q -m "Release 2.0.2.0" "$r1" "file://$repo"
 
