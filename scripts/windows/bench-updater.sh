@@ -48,19 +48,24 @@ bash "$repository" start "$work" "$https_port" "$dist"
 SMK_DEMO_HTTPS_PORT=$https_port SMK_DEMO_DB_PORT=$db_port bash "$root/scripts/make-demo-home.sh" "$work"
 bash "$root/scripts/mariadb/mariadb-server.sh" start "$work" "$db_port" >/dev/null
 
-# The check-out tree: "checkout/bin" with one file, "checkout/data" with 1,500 small ones.
+# The check-out tree: "checkout/bin" with one file, "checkout/data" with the demo's data files and
+# 1,500 small ones.
 repo=$work/repository/svn/smk
 tree=$work/checkout-tree
 rm -rf "$tree"
 mkdir -p "$tree/bin" "$tree/data"
 echo "program" >"$tree/bin/readme.txt"
+# The data files the run reads (member lists, version ini, news) besides the many.
+cp "$work/home/data"/*.* "$tree/data/"
 for ((i = 0; i < files; i++)); do
     printf 'file %d\r\n' "$i" >"$tree/data/item$i.txt"
 done
 svn import -q -m "check-out tree" "$tree" "file://$repo/checkout"
 chown -R --reference="$repo" "$repo"
 
-echo "Installing the programs in the Wine prefix $prefix"
+echo "Installing the programs in a fresh Wine prefix $prefix"
+# Its certificate store keeps the CAs of earlier runs, whose repository had another demo CA.
+rm -rf "$prefix"
 bash "$root/scripts/windows/prefix.sh" "$prefix"
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 export WINEDLLOVERRIDES="mscoree=;mshtml="
@@ -82,9 +87,9 @@ cp "$work/drives/C/Program Files/MariaDB 10.4/data/my.ini" "$server/data/"
 ca=$work/repository/ca.pem
 printf '[global]\r\nssl-authority-files = Z:%s\r\n' "${ca//\//\\}" >"$home/subversion/config/servers"
 base=https://localhost:$https_port
-ini() { # <repository root>
-    printf '[config]\r\nurl=%s\r\nrobots=%s\r\n[svn]\r\nconfigdir=C:\\Soramek\\subversion\\config\r\n' \
-        "$1" "$base/robots.txt" >"$home/config/KOAUpdate.ini"
+ini() { # <repository root>: the member upload goes to the demo repository's "setInfo"
+    printf '[config]\r\nurl=%s\r\nrobots=%s\r\n[svn]\r\nconfigdir=C:\\Soramek\\subversion\\config\r\ntesturl=%s\r\n' \
+        "$1" "$base/robots.txt" "$base/repos/smk/" >"$home/config/KOAUpdate.ini"
 }
 export SMK_INTERNET_STATE=1 SMK_CA_FILE=Z:${ca//\//\\}
 
