@@ -9,23 +9,15 @@
 # prints the medians and the ratio, and stops the servers.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$root/scripts/lib.sh"
 build=${SMK_BENCH_BUILD_DIR:-$root/build-bench}
 runs=${SMK_BENCH_RUNS:-7}
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSMK_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target KOAUpdate >/dev/null
 
-port_busy() {
-    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
-}
-https_port=${SMK_BENCH_HTTPS_PORT:-18700}
-while port_busy "$https_port" || port_busy $((https_port + 1)); do
-    https_port=$((https_port + 2))
-done
-db_port=${SMK_BENCH_UPDATER_DB_PORT:-13460}
-while port_busy "$db_port"; do
-    db_port=$((db_port + 1))
-done
+https_port=$(free_port "${SMK_BENCH_HTTPS_PORT:-18700}" 2)
+db_port=$(free_port "${SMK_BENCH_UPDATER_DB_PORT:-13460}")
 
 work=$build/bench-updater
 apache=$root/tests/support/apache/apache-fixture.sh
@@ -73,14 +65,6 @@ baseline() {
     # The fixture's account; the password reaches the script on its standard input.
     printf 'qt318m\n' | bash "$root/bench/updater-svn-baseline.sh" "$svn" "$config" koamurakai \
         "$home/bin" "$home/data"
-}
-# Runs "$1" once; prints its wall time in milliseconds, fails when it fails.
-timed() {
-    local start end
-    start=$EPOCHREALTIME
-    "$1" || { echo "bench-updater: $1 failed with $?" >&2; return 1; }
-    end=$EPOCHREALTIME
-    echo $(((${end/./} - ${start/./}) / 1000))
 }
 median() {
     printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"

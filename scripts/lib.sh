@@ -43,3 +43,12 @@ build_linux_bridge() { # <path>
     x86_64-w64-mingw32-g++-posix -O2 -std=c++17 -Wall -Wextra -Wshadow -Wnon-virtual-dtor \
         -Woverloaded-virtual -municode -static -s -o "$1" "$source"
 }
+
+# Runs "$@" once and prints its wall time in milliseconds; fails, saying so, when it fails.
+timed() { # <command>...
+    local start end
+    start=$EPOCHREALTIME
+    "$@" || { echo "bench: $* failed with $?" >&2; return 1; }
+    end=$EPOCHREALTIME
+    echo $(((${end/./} - ${start/./}) / 1000))
+}

@@ -115,14 +115,6 @@ svn_exe='"C:\Soramek\subversion\svn.exe"'
 } >"$c/bench/checkout.cmd"
 
 updater() { wine 'C:\Soramek\KOAUpdate.exe' /n >/dev/null 2>&1; }
-# Runs "$@" once; prints its wall time in milliseconds; fails when it fails.
-timed() {
-    local start end
-    start=$EPOCHREALTIME
-    "$@" || { echo "bench-updater: $* failed with $?" >&2; return 1; }
-    end=$EPOCHREALTIME
-    echo $(((${end/./} - ${start/./}) / 1000))
-}
 no_copies() { rm -rf "$home/bin" "$home/data"; }
 compare() { # <title> <prepare> <ours> <theirs>
     local ours=() theirs=() i
