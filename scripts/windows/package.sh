@@ -11,7 +11,7 @@ build=${SMK_WINDOWS_BUILD_DIR:-$root/build-windows}
 dist=$build/dist
 [[ -f $dist/KOASMK.exe ]] || { echo "package: no $dist/KOASMK.exe; run scripts/windows/build.sh" >&2; exit 1; }
 command -v makensis >/dev/null || { echo "package: makensis missing; run scripts/windows/toolchain.sh" >&2; exit 1; }
-version=$(sed -n 's/.*smk_windows_resources(KOASMK "[^"]*" \([0-9.]*\)).*/\1/p' \
+version=$(sed -n 's/.*smk_windows_program(KOASMK "[^"]*" \([0-9.]*\)).*/\1/p' \
     "$root/src/launcher/CMakeLists.txt")
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "package: no launcher version" >&2; exit 1; }
 
@@ -19,14 +19,17 @@ work=$build/setup
 rm -rf "$work"
 mkdir -p "$work"
 bash "$root/cmake/windows/png-to-ico.sh" "$root/src/ui/icons/soramek.png" "$work/soramek.ico"
-# What the uninstaller removes: each installed file, then its folders, deepest first.
+# What dist/ holds, for setup.nsi: each file with its folder ("" for the home folder), then the
+# folders, deepest first.
 (
     cd "$dist"
     find . -type f | sort | sed 's|^\./||; s|/|\\|g' | while read -r f; do
-        printf '  Delete "$INSTDIR\\%s"\n' "$f"
+        folder=
+        [[ $f == *\\* ]] && folder=${f%\\*}
+        printf '!insertmacro SMK_FILE "%s" "%s"\n' "$folder" "${f##*\\}"
     done
     find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g' | while read -r d; do
-        printf '  RMDir "$INSTDIR\\%s"\n' "$d"
+        printf '!insertmacro SMK_FOLDER "%s"\n' "$d"
     done
 ) > "$work/files.nsh"
 out=$build/SoramekSetup-$version.exe
