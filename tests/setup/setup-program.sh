@@ -24,7 +24,7 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Soramek'
 menu=$drive/ProgramData/Microsoft/Windows/Start\ Menu/Programs/ソラメク
 work=$drive/setup-test
 mkdir -p "$work"
-x86_64-w64-mingw32-gcc -municode -O2 -o "$work/setup-helper.exe" "$root/tests/setup/setup-helper.c"
+x86_64-w64-mingw32-gcc-posix -municode -O2 -o "$work/setup-helper.exe" "$root/tests/setup/setup-helper.c"
 failures=0
 check() { # check DESCRIPTION COMMAND...
     if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
