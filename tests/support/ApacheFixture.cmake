@@ -2,9 +2,11 @@
 # Port SMK_TEST_HTTPS_PORT serves the test documents with a certificate from the test CA
 # (SMK_TEST_CA_FILE, made afresh by apache_start); the next port serves the same documents with a
 # certificate from a CA that nothing trusts. Both also serve the Subversion repository
-# SMK_TEST_SVN_ROOT (account "koamurakai"/"qt318m", and "koakanji" with the password
-# `a "b" c 漢字`, made afresh by apache_start in
-# SMK_TEST_SVN_REPOSITORY), and SMK_TEST_SVN_SLOW_ROOT serves it at 256 KiB/s. The pre-commit hook
+# SMK_TEST_SVN_ROOT (made afresh by apache_start in SMK_TEST_SVN_REPOSITORY), and
+# SMK_TEST_SVN_SLOW_ROOT serves it at 256 KiB/s. The workstations' accounts, "koamurakai"/"qt318m"
+# and "koakanji" with the password `a "b" c 漢字`, read everything and write only below
+# "setInfo", as the product's server allows; the administrator "koaadmin", whose password is in
+# the file SMK_TEST_SVN_ADMIN_PASSWORD_FILE, writes everywhere. The pre-commit hook
 # rejects the next commit while the file SMK_TEST_SVN_REJECT_FLAG exists (as many as the number in
 # it says) and deletes the file; while SMK_TEST_SVN_HOLD_FLAG exists, it deletes it, creates
 # SMK_TEST_SVN_HELD_MARKER and keeps the next commit waiting until that file is removed.
@@ -20,6 +22,7 @@ set(SMK_TEST_CA_FILE ${SMK_TEST_APACHE_DIR}/ca.pem)
 set(SMK_TEST_SVN_ROOT ${SMK_TEST_HTTPS_BASE}/repos/smk/)
 set(SMK_TEST_SVN_BAD_ROOT ${SMK_TEST_HTTPS_BAD_BASE}/repos/smk/)
 set(SMK_TEST_SVN_REPOSITORY ${SMK_TEST_APACHE_DIR}/svn/smk)
+set(SMK_TEST_SVN_ADMIN_PASSWORD_FILE ${SMK_TEST_APACHE_DIR}/svn/admin-password)
 set(SMK_TEST_SVN_SLOW_ROOT ${SMK_TEST_HTTPS_BASE}/slow/smk/)
 set(SMK_TEST_SVN_REJECT_FLAG ${SMK_TEST_APACHE_DIR}/svn/hook/reject-next-commit)
 set(SMK_TEST_SVN_HOLD_FLAG ${SMK_TEST_APACHE_DIR}/svn/hook/hold-next-commit)

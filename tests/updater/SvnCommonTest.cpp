@@ -222,12 +222,13 @@ TEST_F(SvnCommonTest, UpdateListBringsANewRevisionIntoEveryPath) {
     ASSERT_TRUE(SvnCheckoutImmediates(prm, url, first));
     ASSERT_TRUE(SvnCheckoutImmediates(prm, url, second));
 
+    // The next release, delivered by the administrator.
     const QString other = world.root() + QStringLiteral("/other");
-    ASSERT_EQ(svnTool(configDir, {QStringLiteral("checkout"), url, other}), 0);
+    ASSERT_EQ(svnAdminTool(configDir, {QStringLiteral("checkout"), url, other}), 0);
     const QByteArray content = "claims updater " + uniqueName().toLatin1() + "\n";
     writeBytes(other + QStringLiteral("/JHUPD.exe"), content);
-    ASSERT_EQ(svnTool(configDir, {QStringLiteral("commit"), QStringLiteral("-m"),
-                                  QStringLiteral("newer"), other}),
+    ASSERT_EQ(svnAdminTool(configDir, {QStringLiteral("commit"), QStringLiteral("-m"),
+                                       QStringLiteral("newer"), other}),
               0);
 
     ASSERT_TRUE(SvnUpdateList(prm, {first, second}));

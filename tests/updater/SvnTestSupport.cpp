@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
+#include <utility>
 
 QString repositoryRoot() {
     return qEnvironmentVariable("SMK_TEST_SVN_ROOT");
@@ -73,18 +74,39 @@ bool installSvnClient(const QString& path) {
 #endif
 }
 
-int svnTool(const QString& configDir, QStringList arguments, QByteArray* output) {
+namespace {
+
+int runSvn(const QString& configDir, QStringList arguments, const QString& user,
+           const QByteArray& password, QByteArray* output, QByteArray* errors) {
     arguments << QStringLiteral("--config-dir") << configDir << QStringLiteral("--non-interactive")
-              << QStringLiteral("--no-auth-cache") << QStringLiteral("--username")
-              << QStringLiteral("koamurakai") << QStringLiteral("--password-from-stdin");
+              << QStringLiteral("--no-auth-cache") << QStringLiteral("--username") << user
+              << QStringLiteral("--password-from-stdin");
     QProcess p;
     p.start(svnClient(), arguments);
-    p.write("qt318m");
+    p.write(password);
     p.closeWriteChannel();
     p.waitForFinished(120000);
     if (output)
         *output = p.readAllStandardOutput();
+    if (errors)
+        *errors = p.readAllStandardError();
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+} // namespace
+
+int svnTool(const QString& configDir, QStringList arguments, QByteArray* output,
+            QByteArray* errors) {
+    return runSvn(configDir, std::move(arguments), QStringLiteral("koamurakai"), "qt318m", output,
+                  errors);
+}
+
+int svnAdminTool(const QString& configDir, QStringList arguments, QByteArray* output) {
+    // Made afresh with the repository by the fixture.
+    const QByteArray password =
+        readBytes(qEnvironmentVariable("SMK_TEST_SVN_ADMIN_PASSWORD_FILE")).trimmed();
+    return runSvn(configDir, std::move(arguments), QStringLiteral("koaadmin"), password, output,
+                  nullptr);
 }
 
 bool leaveWorkingCopyLocked(const QString& folder) {

@@ -21,7 +21,12 @@ QString svnClient();
 // The client the product delivers, as "subversion\svn.exe" at `path`: on Windows our own build of
 // svn.exe, on Linux a link to the system's svn.
 bool installSvnClient(const QString& path);
-// svn run directly as the test's own tool, with the test account and configuration folder.
-int svnTool(const QString& configDir, QStringList arguments, QByteArray* output = nullptr);
+// svn run directly as the test's own tool, with the workstations' shared account (which may write
+// only below "setInfo") and the configuration folder; `errors` gets what it says on standard error.
+int svnTool(const QString& configDir, QStringList arguments, QByteArray* output = nullptr,
+            QByteArray* errors = nullptr);
+// The same as the repository's administrator, who delivers the releases into "bin", "data" and
+// "VQR_JH_M".
+int svnAdminTool(const QString& configDir, QStringList arguments, QByteArray* output = nullptr);
 // Leaves the working copy `folder` locked as a client that is killed while it works does.
 bool leaveWorkingCopyLocked(const QString& folder);

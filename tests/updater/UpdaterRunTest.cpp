@@ -237,23 +237,27 @@ public:
         return QString::fromUtf8(readBytes(file)).split(u'\n', Qt::SkipEmptyParts);
     }
 
-    // svn run directly, as the test's own tool.
+    // svn run directly, as the test's own tool, with the workstations' account.
     int svn(const QStringList& arguments, QByteArray* output = nullptr) const {
         return svnTool(configDir, arguments, output);
     }
+    // The same as the administrator who delivers the releases.
+    int svnAdmin(const QStringList& arguments) const {
+        return svnAdminTool(configDir, arguments);
+    }
 
-    // Commits `content` as `file` of the repository folder `folder`; true when it went in.
+    // Delivers `content` as `file` of the repository folder `folder`; true when it went in.
     bool commit(const QString& folder, const QString& file, const QByteArray& content,
                 bool executable = false) const {
         const QString wc = world.root() + QStringLiteral("/commit-") + uniqueText();
-        if (svn({QStringLiteral("checkout"), repositoryRoot() + folder, wc}) != 0)
+        if (svnAdmin({QStringLiteral("checkout"), repositoryRoot() + folder, wc}) != 0)
             return false;
         writeBytes(wc + u'/' + file, content);
-        if (executable && svn({QStringLiteral("propset"), QStringLiteral("svn:executable"),
-                               QStringLiteral("*"), wc + u'/' + file}) != 0)
+        if (executable && svnAdmin({QStringLiteral("propset"), QStringLiteral("svn:executable"),
+                                    QStringLiteral("*"), wc + u'/' + file}) != 0)
             return false;
-        return svn({QStringLiteral("commit"), QStringLiteral("-m"), QStringLiteral("newer"), wc}) ==
-               0;
+        return svnAdmin({QStringLiteral("commit"), QStringLiteral("-m"), QStringLiteral("newer"),
+                         wc}) == 0;
     }
 
     // The working copy holds exactly the files of its revision, unchanged.
@@ -589,9 +593,9 @@ TEST_F(UpdaterRunTest, RunKilledWhileTheClientDownloadsIsCompletedByTheNextRun) 
             file.write(block);
         }
         file.close();
-        w.svn({QStringLiteral("rm"), QStringLiteral("-m"), QStringLiteral("x"), big});
-        ASSERT_EQ(w.svn({QStringLiteral("import"), QStringLiteral("-m"), QStringLiteral("x"),
-                         bigFile, big}),
+        w.svnAdmin({QStringLiteral("rm"), QStringLiteral("-m"), QStringLiteral("x"), big});
+        ASSERT_EQ(w.svnAdmin({QStringLiteral("import"), QStringLiteral("-m"), QStringLiteral("x"),
+                              bigFile, big}),
                   0);
     };
     // What is killed: the whole run; only the client, and the run goes on; only the updater, and
@@ -615,7 +619,7 @@ TEST_F(UpdaterRunTest, RunKilledWhileTheClientDownloadsIsCompletedByTheNextRun) 
         QFile::setPermissions(ws.home(QStringLiteral("KOASMK.exe")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (c.checkedOut) {
-            w.svn({QStringLiteral("rm"), QStringLiteral("-m"), QStringLiteral("x"), big});
+            w.svnAdmin({QStringLiteral("rm"), QStringLiteral("-m"), QStringLiteral("x"), big});
             ASSERT_EQ(ws.run({QStringLiteral("/f"), QStringLiteral("/n")}), 0);
         }
         putBigFile();
@@ -678,7 +682,8 @@ TEST_F(UpdaterRunTest, RunKilledWhileTheClientDownloadsIsCompletedByTheNextRun) 
         EXPECT_EQ(ws.launcherRuns(launcher.size()), launcher);
     }
     // Later runs of the other tests need not fetch it.
-    EXPECT_EQ(w.svn({QStringLiteral("rm"), QStringLiteral("-m"), QStringLiteral("x"), big}), 0);
+    EXPECT_EQ(w.svnAdmin({QStringLiteral("rm"), QStringLiteral("-m"), QStringLiteral("x"), big}),
+              0);
 }
 
 TEST_F(UpdaterRunTest, RunKilledMidCommitOfTheUploadIsRecoveredByTheNextRun) {

@@ -4,7 +4,9 @@
 #   svn.sh <workdir> <port>
 #
 # Makes <workdir>/svn afresh: the repository "smk" with the product's folders and a few files,
-# the password file of the repository account, and a pre-commit hook steered by files in
+# the password file of its accounts, their rights ("authz": the workstations' accounts read
+# everything and write only below "setInfo"; the administrator "koaadmin", whose random password
+# is in <workdir>/svn/admin-password, writes everywhere), and a pre-commit hook steered by files in
 # <workdir>/svn/hook: while "reject-next-commit" exists, it rejects the next commit (or as many as
 # the file's number says) and deletes the file; while "hold-next-commit" exists, it deletes it,
 # creates "commit-held" and keeps the next commit waiting until that file is removed.
@@ -68,7 +70,25 @@ chmod 755 "$repo/hooks/pre-commit"
 printf 'qt318m\n' | htpasswd -ciB "$svn_dir/htpasswd" koamurakai 2>/dev/null
 # An account whose password has quotes, blanks and kanji (UTF-8, as clients send it).
 printf '%s\n' 'a "b" c 漢字' | htpasswd -iB "$svn_dir/htpasswd" koakanji 2>/dev/null
+# The account that delivers releases; every workstation knows the shared one, nobody this one.
+(umask 077 && openssl rand -hex 16 >"$svn_dir/admin-password")
+htpasswd -iB "$svn_dir/htpasswd" koaadmin <"$svn_dir/admin-password" 2>/dev/null
+
+# Whoever reads the shared account out of a workstation's program must not be able to change
+# what every clinic updates from: it may write the member data only.
+cat >"$svn_dir/authz" <<'AUTHZ'
+[groups]
+workstations = koamurakai, koakanji
+administrators = koaadmin
+
+[/]
+@workstations = r
+@administrators = rw
+
+[/setInfo]
+@workstations = rw
+AUTHZ
 
 # Apache's workers write the repository and delete the hook's flag file.
 chown -R "$user:$group" "$repo" "$svn_dir/hook"
-chmod 644 "$svn_dir/htpasswd"
+chmod 644 "$svn_dir/htpasswd" "$svn_dir/authz"
