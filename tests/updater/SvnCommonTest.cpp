@@ -164,6 +164,60 @@ TEST_F(SvnCommonTest, CommitRejectedByTheServerKeepsTheAdditionForTheNextCommit)
     EXPECT_FALSE(repositoryFile(repositoryPath).isNull());
 }
 
+// Every workstation holds the shared account: the server lets it upload member data, but never
+// change the programs and data that every clinic installs from the repository.
+TEST_F(SvnCommonTest, SharedAccountIsRefusedOutsideSetInfoAndStillUploadsMemberData) {
+    const struct {
+        const char* folder;
+        const char* file; // one of its files that the commit changes
+    } cases[] = {{"bin", "libmysql.dll"}, {"data", "JHVer.ini"}, {"VQR_JH_M", "JHUPD.exe"}};
+    // Refused for the account's rights, not failing for some other cause.
+    auto refused = [&](const QStringList& arguments) -> ::testing::AssertionResult {
+        QByteArray errors;
+        const int code = svnTool(configDir, arguments, nullptr, &errors);
+        if (code == 1 && (errors.contains("E175013") || errors.contains("E170001") ||
+                          errors.contains("403 Forbidden")))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "exit " << code << ": " << errors.constData();
+    };
+    const int before = youngestRevision();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = QString::fromLatin1(c.folder);
+        const QString changed = folder + u'/' + QString::fromLatin1(c.file);
+        const QByteArray original = repositoryFile(changed);
+        const QString wc = path(QStringLiteral("release ") + folder);
+        ASSERT_TRUE(SvnCheckoutImmediates(prm, repositoryRoot() + folder, wc));
+        writeBytes(native(wc) + u'/' + QString::fromLatin1(c.file), "tampered\r\n");
+        writeBytes(native(wc) + QStringLiteral("/added.exe"), "tampered\r\n");
+        ASSERT_TRUE(SvnAdd(prm, wc + QStringLiteral("\\added.exe")));
+
+        EXPECT_FALSE(SvnCommit(prm, wc, QString()));
+        EXPECT_TRUE(lastLogLine().endsWith(QStringLiteral("[INFO]  1 commit \"") + wc + u'"'))
+            << lastLogLine().toStdString();
+        EXPECT_TRUE(refused(
+            {QStringLiteral("commit"), QStringLiteral("-m"), QStringLiteral("x"), native(wc)}));
+        EXPECT_TRUE(refused({QStringLiteral("mkdir"), QStringLiteral("-m"), QStringLiteral("x"),
+                             repositoryRoot() + folder + QStringLiteral("/new")}));
+        EXPECT_EQ(repositoryFile(changed), original);
+        EXPECT_TRUE(repositoryFile(folder + QStringLiteral("/added.exe")).isNull());
+    }
+    // Nor a folder of its own beside them.
+    EXPECT_TRUE(refused({QStringLiteral("mkdir"), QStringLiteral("-m"), QStringLiteral("x"),
+                         repositoryRoot() + QStringLiteral("other")}));
+    EXPECT_EQ(youngestRevision(), before);
+
+    const QString setInfo = path(QStringLiteral("setInfo"));
+    ASSERT_TRUE(SvnCheckoutImmediates(prm, repositoryRoot() + QStringLiteral("setInfo"), setInfo));
+    const QString name = uniqueName();
+    const QString member = newMemberFolder(setInfo, name);
+    ASSERT_TRUE(SvnAdd(prm, member));
+    ASSERT_TRUE(SvnCommit(prm, member, QString())) << lastLogLine().toStdString();
+    EXPECT_EQ(youngestRevision(), before + 1);
+    EXPECT_EQ(repositoryFile(QStringLiteral("setInfo/SetKoa/%1/%1.ini").arg(name)),
+              QByteArray("[SMK]\r\nosver=Windows10,10.0.19045\r\n"));
+}
+
 TEST_F(SvnCommonTest, StatusAndRevertTellAndUndoLocalChanges) {
     const QString wc = path(QStringLiteral("data dir"));
     ASSERT_TRUE(SvnCheckoutImmediates(prm, repositoryRoot() + QStringLiteral("data"), wc));
