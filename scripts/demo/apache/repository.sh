@@ -2,9 +2,11 @@
 # The demo's update repository, served by the Apache of tests/support/apache at /repos/smk/
 # (svn.conf beside this file). Run by apache-fixture.sh as `repository.sh <workdir> <port>`.
 #
-# Makes <workdir>/svn afresh: the repository "smk" and the password file of the product's
-# repository account. Revision 1 is what the demo home has installed; revision 2 is the next
-# release: a newer version ini and news in "data", claims programs 2.0.3.0 in "VQR_JH_M".
+# Makes <workdir>/svn afresh: the repository "smk", the password file of the product's
+# repository account and its rights ("authz": it reads everything and writes only below
+# "setInfo"; the releases go in on the server itself, over file://). Revision 1 is what the demo
+# home has installed; revision 2 is the next release: a newer version ini and news in "data",
+# claims programs 2.0.3.0 in "VQR_JH_M".
 # SMK_DEMO_PROGRAMS names the folder of the built KOASMK.exe and KOAUpdate.exe ("bin");
 # SMK_DEMO_JHUPD the claims systems' updater to deliver (default: JHUPD.sh of scripts/demo).
 set -euo pipefail
@@ -57,7 +59,16 @@ svn commit -q -m "Release 2.0.3.0" "$tree/wc"
 
 # The account of the product's repository; htpasswd reads the password from standard input.
 printf 'qt318m\n' | htpasswd -ciB "$svn_dir/htpasswd" koamurakai 2>/dev/null
+# Every workstation holds this account: it may write the member data only, never what every
+# clinic installs.
+cat >"$svn_dir/authz" <<'AUTHZ'
+[/]
+koamurakai = r
+
+[/setInfo]
+koamurakai = rw
+AUTHZ
 
 # Apache's workers write the repository (the member-data upload commits into "setInfo").
 chown -R "$user:$group" "$repo"
-chmod 644 "$svn_dir/htpasswd"
+chmod 644 "$svn_dir/htpasswd" "$svn_dir/authz"
