@@ -6,7 +6,9 @@
 # Usage: wine-run.sh PROGRAM.exe [ARGS...]
 #        wine-run.sh SCRIPT.sh [ARGS...]   a test that drives several Windows programs: the script
 #                                          runs with WINEPREFIX set to the prefix
-#   SMK_WINE_DIR   the folder test-prefix.sh made (required)
+#   SMK_WINE_DIR            the folder test-prefix.sh made (required)
+#   SMK_WINE_TRUST_TEST_CA  1: the prefix's machine store trusts the test CA (SMK_TEST_CA_FILE), as a
+#                           workstation trusts its update server's, for the programs run as processes
 set -euo pipefail
 dir=${SMK_WINE_DIR:?SMK_WINE_DIR names the folder of test-prefix.sh}
 [[ -f $dir/display ]] || { echo "wine-run: no display; run test-prefix.sh start $dir" >&2; exit 1; }
@@ -35,6 +37,9 @@ for entry in "$dir/template/drive_c"/*; do
 done
 # One wineserver for the whole run: starting one per program start costs seconds.
 wineserver -p
+if [[ ${SMK_WINE_TRUST_TEST_CA:-} == 1 ]]; then
+    bash "$(dirname "${BASH_SOURCE[0]}")/trust-ca.sh" "$prefix" "${SMK_TEST_CA_FILE:?}"
+fi
 if [[ $1 == *.sh ]]; then
     bash "$@"
 else

@@ -1,5 +1,7 @@
 #include "platform/Http.h"
 
+#include "platform/Overrides.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -25,9 +27,9 @@ struct Outcome {
     QString error; // empty on success
 };
 
-// The trusted CA set: the file SMK_CA_FILE names, alone, or the system's.
+// The trusted CA set: the file of the CA override (Overrides.h), alone, or the system's.
 bool configureTls(QNetworkRequest& request, QString* error) {
-    const QString caFile = qEnvironmentVariable("SMK_CA_FILE");
+    const QString caFile = overrideValue(Override::CaFile);
     if (caFile.isEmpty())
         return true;
     QFile file(caFile);

@@ -34,8 +34,8 @@ public:
 };
 
 // The back end in use: the one set, else on Windows the service control manager; elsewhere
-// SMK_SERVICE_MANAGER ("systemd" or "supervised"), else systemd where it runs and the supervised
-// one where it does not.
+// the override SMK_SERVICE_MANAGER ("systemd" or "supervised", Overrides.h), else systemd where it
+// runs and the supervised one where it does not.
 ServiceControl& serviceControl();
 void setServiceControl(std::unique_ptr<ServiceControl> backEnd);
 

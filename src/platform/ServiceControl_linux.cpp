@@ -1,3 +1,4 @@
+#include "platform/Overrides.h"
 #include "platform/ServiceControl.h"
 #include "platform/ServiceControl_os.h"
 
@@ -84,7 +85,7 @@ std::unique_ptr<ServiceControl> makeSystemdServiceControl() {
 }
 
 std::unique_ptr<ServiceControl> os::makeDefaultServiceControl() {
-    const QString chosen = qEnvironmentVariable("SMK_SERVICE_MANAGER");
+    const QString chosen = overrideValue(Override::ServiceManager);
     const bool systemd = chosen.isEmpty() ? QFileInfo::exists(QStringLiteral("/run/systemd/system"))
                                           : chosen == u"systemd";
     return systemd ? makeSystemdServiceControl() : makeSupervisedServiceControl();

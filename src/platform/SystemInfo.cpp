@@ -1,5 +1,6 @@
 #include "platform/SystemInfo.h"
 
+#include "platform/Overrides.h"
 #include "platform/SystemInfo_os.h"
 
 #include <QRegularExpression>
@@ -7,7 +8,7 @@
 namespace platform {
 
 OsVersionInfo osVersion() {
-    QString text = qEnvironmentVariable("SMK_OS_VERSION");
+    QString text = overrideValue(Override::OsVersion);
     if (text.isEmpty())
         text = os::osVersionText();
     OsVersionInfo info;
@@ -22,12 +23,12 @@ OsVersionInfo osVersion() {
 }
 
 QString fullComputerName() {
-    const QString configured = qEnvironmentVariable("SMK_COMPUTER_NAME");
+    const QString configured = overrideValue(Override::ComputerName);
     return configured.isEmpty() ? os::computerName() : configured;
 }
 
 bool isInternetConnected() {
-    const QString configured = qEnvironmentVariable("SMK_INTERNET_STATE");
+    const QString configured = overrideValue(Override::InternetState);
     if (!configured.isEmpty())
         return configured != QStringLiteral("0");
     return os::isNetworkConnected();

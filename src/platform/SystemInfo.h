@@ -2,10 +2,10 @@
 
 #include <QString>
 
-// Facts about the workstation. Each can be set up by tests and the demo through the environment:
-//   SMK_OS_VERSION       "major.minor.build" reported as the OS version (default: the kernel's)
-//   SMK_COMPUTER_NAME    the full computer name (default: the host's fully qualified name)
-//   SMK_INTERNET_STATE   "1" connected, "0" not (default: any non-loopback interface is up)
+// Facts about the workstation, as Windows reports them. Off Windows, where the answers are
+// stand-ins (the kernel's version, the host's fully qualified name, whether a non-loopback
+// interface is up), the overrides SMK_OS_VERSION, SMK_COMPUTER_NAME and SMK_INTERNET_STATE
+// (Overrides.h) set them.
 namespace platform {
 
 struct OsVersionInfo {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Overrides.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -13,5 +15,8 @@ void setApplicationFilePathForTests(const QString& path);
 // Lets go of the named mutexes this process holds (SingleInstance.h), so that a test can run a
 // program's start again in the same process.
 void releaseNamedMutexesForTests();
+// Sets an override (Overrides.h) for this process, in every build; it wins over the environment.
+void setOverrideForTests(Override override, const QString& value);
+void clearOverrideForTests(Override override);
 
 } // namespace platform

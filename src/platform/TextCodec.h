@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-// The system's ANSI code page: GetACP on Windows; elsewhere a setting, the environment variable
-// SMK_ACP, default 932. Text files of the system are read and written in it; 932 is Microsoft's
-// Shift_JIS (glibc "CP932"), which has the NEC and IBM extensions ("①", "～") that plain Shift_JIS
-// lacks.
+// The system's ANSI code page: GetACP on Windows; elsewhere a setting, the override SMK_ACP
+// (Overrides.h), default 932. Text files of the system are read and written in it; 932 is
+// Microsoft's Shift_JIS (glibc "CP932"), which has the NEC and IBM extensions ("①", "～") that
+// plain Shift_JIS lacks.
 namespace platform {
 
 int ansiCodePage();

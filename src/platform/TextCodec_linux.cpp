@@ -1,3 +1,4 @@
+#include "platform/Overrides.h"
 #include "platform/TextCodec_os.h"
 
 #include <cerrno>
@@ -72,7 +73,7 @@ QByteArray convert(const QByteArray& input, const QByteArray& from, const QByteA
 
 int os::ansiCodePage() {
     bool ok = false;
-    const int value = qEnvironmentVariableIntValue("SMK_ACP", &ok);
+    const int value = overrideValue(Override::CodePage).toInt(&ok);
     return ok && value > 0 ? value : 932;
 }
 

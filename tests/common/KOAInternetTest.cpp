@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "common/KOACommon.h"
+#include "platform/TestHooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,13 +15,14 @@ protected:
     QString badBase = qEnvironmentVariable("SMK_TEST_HTTPS_BAD_BASE");
 
     void SetUp() override {
-        qputenv("SMK_CA_FILE", qgetenv("SMK_TEST_CA_FILE"));
-        qputenv("SMK_INTERNET_STATE", "1");
+        platform::setOverrideForTests(platform::Override::CaFile,
+                                      qEnvironmentVariable("SMK_TEST_CA_FILE"));
+        platform::setOverrideForTests(platform::Override::InternetState, QStringLiteral("1"));
         KOALogInit(llInfo);
     }
     void TearDown() override {
-        qunsetenv("SMK_CA_FILE");
-        qunsetenv("SMK_INTERNET_STATE");
+        platform::clearOverrideForTests(platform::Override::CaFile);
+        platform::clearOverrideForTests(platform::Override::InternetState);
     }
     QStringList retries() const { return world.logLines().filter(QStringLiteral("[WARN]")); }
     QStringList tempFiles() const {
@@ -69,7 +71,7 @@ TEST_F(InternetTest, UnreachableAfterFourAttemptsWithThreeRetryEntries) {
 }
 
 TEST_F(InternetTest, NoConnectionAtAllAlsoRetries) {
-    qputenv("SMK_INTERNET_STATE", "0");
+    platform::setOverrideForTests(platform::Override::InternetState, QStringLiteral("0"));
     KOASetConfigValue(QStringLiteral("config"), QStringLiteral("robots"),
                       base + QStringLiteral("/robots.txt"));
     EXPECT_FALSE(KOAIsInternet());

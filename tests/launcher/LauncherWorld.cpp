@@ -139,6 +139,11 @@ std::unique_ptr<QProcess> startLauncher(const TestWorld& world, const QStringLis
     env.insert(QStringLiteral("SMK_SERVICE_MANAGER"), QStringLiteral("supervised"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.root() + QStringLiteral("/run"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The Linux stand-ins' answers; a Windows launcher trusts the test CA through the prefix's
+    // certificate store and asks Windows whether it is connected.
+    if (qEnvironmentVariableIsSet("SMK_TEST_CA_FILE"))
+        env.insert(QStringLiteral("SMK_CA_FILE"), qEnvironmentVariable("SMK_TEST_CA_FILE"));
+    env.insert(QStringLiteral("SMK_INTERNET_STATE"), QStringLiteral("1"));
     process->setProcessEnvironment(env);
     process->start(QStringLiteral(SMK_LAUNCHER), arguments);
     process->waitForStarted();

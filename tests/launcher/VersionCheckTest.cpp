@@ -3,6 +3,7 @@
 #include "common/TestHooks.h"
 #include "launcher/PGJHKNotCheckVerup.h"
 #include "launcher/PGJHKVerupList.h"
+#include "platform/TestHooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,12 +41,13 @@ public:
 class VersionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qputenv("SMK_CA_FILE", qgetenv("SMK_TEST_CA_FILE"));
-        qputenv("SMK_INTERNET_STATE", "1");
+        platform::setOverrideForTests(platform::Override::CaFile,
+                                      qEnvironmentVariable("SMK_TEST_CA_FILE"));
+        platform::setOverrideForTests(platform::Override::InternetState, QStringLiteral("1"));
     }
     void TearDown() override {
-        qunsetenv("SMK_CA_FILE");
-        qunsetenv("SMK_INTERNET_STATE");
+        platform::clearOverrideForTests(platform::Override::CaFile);
+        platform::clearOverrideForTests(platform::Override::InternetState);
     }
 
     static std::unique_ptr<LauncherWorld> newWorld() {
@@ -203,7 +205,7 @@ TEST_F(VersionTest, NoInternet) {
     auto world = newWorld();
     world->association(orzKoamura);
     world->createWindow();
-    qputenv("SMK_INTERNET_STATE", "0");
+    platform::setOverrideForTests(platform::Override::InternetState, QStringLiteral("0"));
     const State s = check(*world);
     EXPECT_TRUE(s.red);
     EXPECT_EQ(s.caption, QStringLiteral("インターネットに接続されておりません。"));

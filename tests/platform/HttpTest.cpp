@@ -1,5 +1,7 @@
 #include "platform/Http.h"
 
+#include "platform/TestHooks.h"
+
 #include <QHostAddress>
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -17,9 +19,9 @@ protected:
         const QByteArray ca = qgetenv("SMK_TEST_CA_FILE");
         ASSERT_FALSE(m_base.isEmpty() || m_badBase.isEmpty() || ca.isEmpty())
             << "run through ctest: the apache fixture provides the test server";
-        qputenv("SMK_CA_FILE", ca);
+        platform::setOverrideForTests(platform::Override::CaFile, QString::fromUtf8(ca));
     }
-    void TearDown() override { qunsetenv("SMK_CA_FILE"); }
+    void TearDown() override { platform::clearOverrideForTests(platform::Override::CaFile); }
 
     QString m_base;
     QString m_badBase;
@@ -88,7 +90,7 @@ class HttpFailureTest : public HttpTest, public ::testing::WithParamInterface<Fa
 TEST_P(HttpFailureTest, FailsWithAReason) {
     const FailureCase& c = GetParam();
     if (!c.trustTestCa)
-        qunsetenv("SMK_CA_FILE");
+        platform::clearOverrideForTests(platform::Override::CaFile);
     QString base;
     switch (c.target) {
     case Target::Good:

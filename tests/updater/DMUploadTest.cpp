@@ -4,6 +4,7 @@
 #include "SvnTestSupport.h"
 #include "common/KOACommon.h"
 #include "db/DBQuery.h"
+#include "platform/TestHooks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,8 +41,9 @@ protected:
         KOALogInit(llInfo);
         // Not the product's production root: the upload goes to the test root.
         SvnSetRepositoryRoots(repositoryRoot(), repositoryRoot());
-        qputenv("SMK_OS_VERSION", "10.0.19045");
-        qputenv("SMK_COMPUTER_NAME", "reception.clinic.example");
+        platform::setOverrideForTests(platform::Override::OsVersion, QStringLiteral("10.0.19045"));
+        platform::setOverrideForTests(platform::Override::ComputerName,
+                                      QStringLiteral("reception.clinic.example"));
         installProgram(QStringLiteral("SJMAIN.exe"));
         CreateVersionCom();
         VersionCom->InitModuleVerup();
@@ -57,8 +59,8 @@ protected:
         EXPECT_TRUE(QDir(world.temp())
                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
                         .isEmpty());
-        qunsetenv("SMK_OS_VERSION");
-        qunsetenv("SMK_COMPUTER_NAME");
+        platform::clearOverrideForTests(platform::Override::OsVersion);
+        platform::clearOverrideForTests(platform::Override::ComputerName);
     }
 
     void newClinic() {
@@ -170,7 +172,7 @@ TEST_F(DMUploadTest, NewMembersAreUploadedOnceAndAgainWhenWindowsChanges) {
     EXPECT_TRUE(logged(QStringLiteral("[INFO]  データ設定は全て完了しています。")));
     EXPECT_EQ(youngestRevision(), before + 2);
 
-    qputenv("SMK_OS_VERSION", "10.0.22631");
+    platform::setOverrideForTests(platform::Override::OsVersion, QStringLiteral("10.0.22631"));
     ASSERT_TRUE(upload()) << why();
     EXPECT_EQ(member("SetKoa", "13"), kWindows11);
     EXPECT_EQ(member("SetMiz", "27"), kWindows11);
@@ -282,7 +284,7 @@ TEST_F(DMUploadTest, WorkingCopyLeftLockedByAKilledRunIsCleanedUp) {
     listedJudoMember();
     ASSERT_TRUE(upload()) << why();
     ASSERT_TRUE(leaveWorkingCopyLocked(setInfo()));
-    qputenv("SMK_OS_VERSION", "10.0.22631");
+    platform::setOverrideForTests(platform::Override::OsVersion, QStringLiteral("10.0.22631"));
 
     ASSERT_TRUE(upload()) << why();
     EXPECT_TRUE(
@@ -323,7 +325,7 @@ TEST_F(DMUploadTest, OnlyTheAddOfANewMemberIsRetriedAfterARejectedCommit) {
     EXPECT_EQ(status(), QByteArray());
 
     // A changed file that the server refuses is not retried.
-    qputenv("SMK_OS_VERSION", "10.0.22631");
+    platform::setOverrideForTests(platform::Override::OsVersion, QStringLiteral("10.0.22631"));
     writeBytes(flag, "");
     EXPECT_FALSE(upload());
     EXPECT_EQ(errMsg, QStringLiteral("データ設定に失敗しました。"));
@@ -397,7 +399,8 @@ TEST_F(DMUploadTest, NothingIsUploadedWhenNothingApplies) {
             if (!text.isNull())
                 writeBytes(path, text);
         }
-        qputenv("SMK_COMPUTER_NAME", c.computer);
+        platform::setOverrideForTests(platform::Override::ComputerName,
+                                      QString::fromUtf8(c.computer));
 
         EXPECT_TRUE(upload()) << errMsg.toStdString();
         EXPECT_EQ(errMsg, QString());
@@ -413,7 +416,8 @@ TEST_F(DMUploadTest, InCompanyTestUploadsToTheTestRepositoryOnlyWhenForced) {
     memberLists("13," + sjcd.toLatin1() + ",01234\r\n");
     writeBytes(program + QStringLiteral("/TestInCompany.ini"),
                "[setting]\r\nOrganization=1\r\nValidUser=1\r\nForceKaiinUpload=1\r\n");
-    qputenv("SMK_COMPUTER_NAME", "dev07.corp.soramek.jp");
+    platform::setOverrideForTests(platform::Override::ComputerName,
+                                  QStringLiteral("dev07.corp.soramek.jp"));
 
     // Against the production root the test file allows nothing.
     TSvnPrm production;

@@ -203,7 +203,7 @@ TEST_F(VerupTest, StartupGuards) {
     EXPECT_FALSE(VersionCom->CheckStartup(true));
 
     // The machine: no claims system, then one without migration, then a migrated one.
-    qputenv("SMK_OS_VERSION", "10.0.19045");
+    platform::setOverrideForTests(platform::Override::OsVersion, QStringLiteral("10.0.19045"));
     EXPECT_EQ(VersionCom->ChkStartupVerup(), 1);
     EXPECT_EQ(
         world.ui->boxes.last().text,
@@ -214,11 +214,11 @@ TEST_F(VerupTest, StartupGuards) {
               QStringLiteral("新DBに移行されていないため、バージョンアップを行えません。"));
     migrate(acuFolder, QStringLiteral("jdata"));
     EXPECT_EQ(VersionCom->ChkStartupVerup(), 0);
-    qputenv("SMK_OS_VERSION", "6.0.6002");
+    platform::setOverrideForTests(platform::Override::OsVersion, QStringLiteral("6.0.6002"));
     EXPECT_EQ(VersionCom->ChkStartupVerup(), 1);
     EXPECT_EQ(world.ui->boxes.last().text,
               QStringLiteral("OSはWindows7以降が対象です。このPCでは実行できません。"));
-    qunsetenv("SMK_OS_VERSION");
+    platform::clearOverrideForTests(platform::Override::OsVersion);
 }
 
 TEST_F(VerupTest, OlderMediumIsAskedAbout) {
@@ -796,7 +796,7 @@ TEST_F(VerupTest, ReaderInstaller) {
     auto started = [&](const char* name) {
         return waitFor([&] { return QFile::remove(marker(name)); });
     };
-    qputenv("SMK_OS_VERSION", "10.0.19045");
+    platform::setOverrideForTests(platform::Override::OsVersion, QStringLiteral("10.0.19045"));
     world.ui->answers = {UiServices::No};
     EXPECT_FALSE(VersionCom->InstallAdobeReader());
     EXPECT_EQ(
@@ -806,7 +806,7 @@ TEST_F(VerupTest, ReaderInstaller) {
     EXPECT_TRUE(VersionCom->InstallAdobeReader());
     EXPECT_TRUE(started("AdbeRdr11001_ja_JP.exe"));
 
-    qputenv("SMK_OS_VERSION", "6.1.7601");
+    platform::setOverrideForTests(platform::Override::OsVersion, QStringLiteral("6.1.7601"));
     EXPECT_TRUE(VersionCom->InstallAdobeReader());
     EXPECT_TRUE(started("AdbeRdr920_ja_JP.exe"));
     EXPECT_FALSE(QFileInfo::exists(marker("AdbeRdr11001_ja_JP.exe")));
@@ -815,7 +815,7 @@ TEST_F(VerupTest, ReaderInstaller) {
     EXPECT_FALSE(VersionCom->InstallAdobeReader());
     EXPECT_EQ(world.ui->boxes.last().text,
               QStringLiteral("Adobe Readerインストーラーの起動に失敗しました。"));
-    qunsetenv("SMK_OS_VERSION");
+    platform::clearOverrideForTests(platform::Override::OsVersion);
 }
 
 TEST_F(VerupTest, FontInstallation) {

@@ -1,0 +1,8 @@
+#pragma once
+
+// Internal to the platform layer: whether this system's build reads the test and demo overrides.
+namespace platform::os {
+
+bool readsTestOverrides();
+
+} // namespace platform::os
