@@ -1,3 +1,27 @@
+# smk_windows_program(<target>)
+# One of the programs we deliver: its version resource and icon (smk_windows_resources), a
+# compiled-in qt.conf that makes the program's own folder the toolkit's prefix and plugin folder
+# (by default Qt takes the parent of its DLLs' folder, C:\plugins for C:\Soramek, where any user can
+# create folders), and beside it in the build tree the plugins and client library it loads, as the
+# delivered folder has them, and the window platform the tests run it on.
+set(SMK_WINDOWS_PLUGINS platforms/qwindows sqldrivers/qsqlmysql tls/qschannelbackend
+    styles/qwindowsvistastyle imageformats/qico)
+function(smk_windows_program target description version)
+  smk_windows_resources(${target} "${description}" ${version})
+  qt_add_resources(${target} qt_conf PREFIX /qt/etc BASE ${PROJECT_SOURCE_DIR}/cmake/windows
+    FILES ${PROJECT_SOURCE_DIR}/cmake/windows/qt.conf)
+  set(qt ${QT6_INSTALL_PREFIX})
+  set(copies COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt}/${QT6_INSTALL_BINS}/libmariadb.dll
+    $<TARGET_FILE_DIR:${target}>/)
+  foreach(plugin ${SMK_WINDOWS_PLUGINS} platforms/qoffscreen)
+    get_filename_component(folder ${plugin} DIRECTORY)
+    list(APPEND copies COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${target}>/${folder}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt}/${QT6_INSTALL_PLUGINS}/${plugin}.dll
+              $<TARGET_FILE_DIR:${target}>/${folder}/)
+  endforeach()
+  add_custom_command(TARGET ${target} POST_BUILD ${copies} VERBATIM)
+endfunction()
+
 # smk_windows_resources(<target> <description> <version> [NAME <program name>])
 # Gives a Windows program its version resource and the application icon, and makes it a windowed
 # program (no console). The strings are the ones GetFileVersionInfo reads back.

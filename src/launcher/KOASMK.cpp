@@ -5,8 +5,10 @@
 int main(int argc, char** argv) {
     int code = 0;
     {
+        platform::restrictLoading();
         platform::prepareProcess();
         TKOAApplication app(argc, argv);
+        platform::prepareApplication();
         KOAInitWidgetUi(app);
         code = KOASMKProgram();
     }

@@ -9,9 +9,11 @@
 // program named by a Windows path ("C:\x\prog.exe") is the file at the mapped path; the file may
 // be any executable (script or binary) that keeps the Windows name.
 //
-// Programs are found as Windows' CreateProcess finds them: ".exe" is tried first when the name has
-// no extension; a name without any folder is looked for in the running program's folder, the
-// current folder, then the folders of PATH; a relative name is the caller's, not the child's.
+// Programs are found as Windows' CreateProcess finds them, but never in the current folder: ".exe"
+// is tried first when the name has no extension; a name without any folder is looked for in the
+// running program's folder, the system's folders, then the absolute folders of PATH; a relative
+// name with a folder is the caller's, not the child's. The program found is what starts, so
+// nothing searches again.
 namespace platform {
 
 // Windows show states; recorded for the child in SMK_SHOW_STATE, since a desktop without
@@ -58,9 +60,21 @@ int runProcess(const ProcessRequest& request);
 // PATH). A URL needs no working folder and gets none. Not waited for. On failure, `cause` says why.
 bool shellOpen(const QString& target, const QString& parameters, const QString& folder,
                QString* cause = nullptr);
+// Whether shellOpen() takes `target` as a URL: "C:\\x" has a one-letter drive where a URL has its
+// scheme.
+bool isUrl(const QString& target);
 
 // Whether the process `pid` is running (also when it belongs to another user).
 bool isProcessRunning(qint64 pid);
+
+// A program's first call: on Windows, DLLs load only from the programs' folder and the system's,
+// and plugins only from the programs' folder (QT_PLUGIN_PATH and QT_QPA_PLATFORM_PLUGIN_PATH are
+// dropped), so that nothing a standard user planted in the current folder, on PATH or beside the
+// programs' folder is loaded. (Test programs, which load the toolkit from PATH, do without.)
+void restrictLoading();
+// Right after the application object exists: on Windows the plugin folders are the programs'
+// folder alone, for every plugin loaded from then on.
+void prepareApplication();
 
 // Settles what the toolkit must know before the application object exists. On Windows the
 // regular-expression engine's JIT stays off: its per-thread stack is freed when a thread ends,

@@ -41,95 +41,14 @@ int exitCodeOf(int status) {
     return -1;
 }
 
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\t';
-}
-
-bool hasFolder(const QString& name) {
-    return name.contains(u'\\') || name.contains(u'/') || isDrivePath(name);
-}
-
-// The names Windows tries for `name`: with ".exe" when its last part has no extension. Programs
-// without the Windows name (Linux tools) are found after that.
-QStringList candidateNames(const QString& name) {
-    const qsizetype slash = std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/'));
-    if (name.indexOf(u'.', slash + 1) >= 0)
-        return {name};
-    return {name + QStringLiteral(".exe"), name};
-}
-
-QString existingFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() ? info.absoluteFilePath() : QString();
-}
-
-// The file that starting `name` runs (a native path), or empty when there is none. Programs are
-// found as Windows' CreateProcess finds them (see Process.h).
-QString findProgram(const QString& name) {
-    if (name.isEmpty())
-        return {};
-    const QStringList names = candidateNames(name);
-    if (hasFolder(name)) {
-        for (const QString& candidate : names) {
-            QString found = existingFile(QDir::current().absoluteFilePath(mapPath(candidate)));
-            if (!found.isEmpty())
-                return found;
-        }
-        return {};
-    }
-    QStringList folders{QFileInfo(mapPath(applicationFilePath())).absolutePath(),
-                        QDir::currentPath()};
-    folders << qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
-    for (const QString& folder : folders) {
-        for (const QString& candidate : names) {
-            QString found = existingFile(QDir(folder).absoluteFilePath(candidate));
-            if (!found.isEmpty())
-                return found;
-        }
-    }
-    return {};
-}
-
-// A command line as Windows starts it: a program in double quotes is taken whole; otherwise the
-// growing prefixes that end at a blank are tried until one names a program file, so that
-// C:\Program Files\x\prog.exe /a runs prog.exe. The rest is split like the C runtime does.
-struct ResolvedCommand {
-    QString program; // native path; empty when no prefix names a program
-    QStringList arguments;
-};
-
-ResolvedCommand resolveCommandLine(const QString& commandLine) {
-    qsizetype start = 0;
-    while (start < commandLine.size() && isBlank(commandLine.at(start)))
-        ++start;
-    const QString line = commandLine.mid(start);
-    if (line.startsWith(u'"')) {
-        const qsizetype close = line.indexOf(u'"', 1);
-        const QString name = close < 0 ? line.mid(1) : line.mid(1, close - 1);
-        const QString program = findProgram(name);
-        if (program.isEmpty())
-            return {};
-        return {program, close < 0 ? QStringList() : splitCommandLine(line.mid(close + 1))};
-    }
-    for (qsizetype end = 0; end <= line.size(); ++end) {
-        if (end < line.size() && !isBlank(line.at(end)))
-            continue;
-        if (end == 0 || isBlank(line.at(end - 1)))
-            continue;
-        const QString program = findProgram(line.left(end));
-        if (!program.isEmpty())
-            return {program, splitCommandLine(line.mid(end))};
-    }
-    return {};
-}
-
 } // namespace
 
+QStringList os::systemFolders() {
+    return {};
+}
+
 int os::startProgram(const ProcessRequest& request, const std::function<void()>& pumpEvents) {
-    const ResolvedCommand command =
-        !request.commandLine.isEmpty()
-            ? resolveCommandLine(request.commandLine)
-            : ResolvedCommand{findProgram(request.arguments.first()), request.arguments.mid(1)};
+    const ResolvedCommand command = resolveCommand(request);
     if (command.program.isEmpty())
         return -1;
     std::vector<QByteArray> args;
@@ -189,6 +108,9 @@ int os::startProgram(const ProcessRequest& request, const std::function<void()>&
     if (!request.standardErrorFile.isEmpty())
         posix_spawn_file_actions_addopen(&actions, 2, errors.constData(),
                                          O_WRONLY | O_CREAT | O_APPEND, 0644);
+    // The three standard handles and nothing else, as on Windows: not the database connection's
+    // socket, nor a file another thread has open.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     // Children start with default signal handling whatever the parent set up.
@@ -288,7 +210,11 @@ void endProcess(int exitCode) {
     std::exit(exitCode);
 }
 
+void restrictLoading() {}
+
 void prepareProcess() {}
+
+void prepareApplication() {}
 
 QString nullDevice() {
     return QStringLiteral("/dev/null");

@@ -1,7 +1,9 @@
 #include "platform/Process_os.h"
 #include "platform/Windows_os.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -54,8 +56,9 @@ HANDLE inheritedStd(DWORD which) {
     return h;
 }
 
-// A child's inheritable handles exist only while this is held: a child started meanwhile by another
-// thread would inherit them too and hold the first child's output files open (and their folder
+// A child's inheritable handles exist only while this is held: our own children name theirs in a
+// list, but a child that another part of the program starts without one (the toolkit's own
+// processes) would inherit them too and hold the first child's output files open (and their folder
 // undeletable) until it ends.
 std::mutex& inheritanceLock() {
     static std::mutex lock;
@@ -64,10 +67,24 @@ std::mutex& inheritanceLock() {
 
 } // namespace
 
+QStringList os::systemFolders() {
+    QStringList folders;
+    wchar_t path[MAX_PATH] = {};
+    if (const UINT n = GetSystemDirectoryW(path, MAX_PATH); n > 0 && n < MAX_PATH)
+        folders << QString::fromWCharArray(path, int(n));
+    if (const UINT n = GetWindowsDirectoryW(path, MAX_PATH); n > 0 && n < MAX_PATH)
+        folders << QString::fromWCharArray(path, int(n));
+    return folders;
+}
+
 int os::startProgram(const ProcessRequest& request, const std::function<void()>& pumpEvents) {
-    // Windows finds the program itself: in a bare command line the first blank-separated prefix
-    // that names a program wins, as with any other caller of CreateProcess.
-    QString commandLine = request.commandLine;
+    // The program is found here and named to CreateProcess, which would otherwise search the
+    // current folder too.
+    const ResolvedCommand resolved = resolveCommand(request);
+    const QString& program = resolved.program;
+    if (program.isEmpty())
+        return -1;
+    QString commandLine = resolved.commandLine;
     if (commandLine.isEmpty()) {
         QStringList parts{quoted(QDir::toNativeSeparators(request.arguments.first()))};
         for (const QString& argument : request.arguments.mid(1))
@@ -122,14 +139,41 @@ int os::startProgram(const ProcessRequest& request, const std::function<void()>&
         startup.hStdOutput = output.get() ? output.get() : inheritedStd(STD_OUTPUT_HANDLE);
         startup.hStdError = errors.get() ? errors.get() : inheritedStd(STD_ERROR_HANDLE);
     }
+    // The child inherits its standard handles and nothing else: not the database connection's
+    // socket, nor a file another thread has open.
+    std::vector<HANDLE> inherited;
+    for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+        if (h && h != INVALID_HANDLE_VALUE &&
+            std::find(inherited.begin(), inherited.end(), h) == inherited.end())
+            inherited.push_back(h);
+    }
+    SIZE_T listSize = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
+    std::vector<char> listStorage(listSize);
+    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listStorage.data());
+    if (!InitializeProcThreadAttributeList(list, 1, 0, &listSize))
+        return -1;
+    const bool inherits =
+        !inherited.empty() &&
+        UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited.data(),
+                                  inherited.size() * sizeof(HANDLE), nullptr, nullptr);
+    STARTUPINFOEXW extended{};
+    extended.StartupInfo = startup;
+    extended.StartupInfo.cb = sizeof(extended);
+    extended.lpAttributeList = list;
+
     std::vector<wchar_t> line(size_t(commandLine.size()) + 1, L'\0');
     commandLine.toWCharArray(line.data());
     const QString folder =
         request.workingFolder.isEmpty() ? QString() : win::nativePath(request.workingFolder);
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, redirected,
-                        CREATE_UNICODE_ENVIRONMENT, nullptr,
-                        folder.isEmpty() ? nullptr : wide(folder), &startup, &info))
+    const bool started =
+        (!redirected || inherits) &&
+        CreateProcessW(wide(program), line.data(), nullptr, nullptr, inherits,
+                       CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                       folder.isEmpty() ? nullptr : wide(folder), &extended.StartupInfo, &info);
+    DeleteProcThreadAttributeList(list);
+    if (!started)
         return -1;
     Handle process(info.hProcess);
     Handle thread(info.hThread);
@@ -180,8 +224,22 @@ void endProcess(int exitCode) {
     ExitProcess(UINT(exitCode));
 }
 
+void restrictLoading() {
+    // DLLs come from the programs' folder and the system's only: never from the current folder or
+    // a folder of PATH, where a standard user could plant one under a name loaded late.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // Plugins come from the programs' folder only (the compiled-in qt.conf); these would add
+    // folders in front of it.
+    qunsetenv("QT_PLUGIN_PATH");
+    qunsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
+}
+
 void prepareProcess() {
     qputenv("QT_ENABLE_REGEXP_JIT", "0");
+}
+
+void prepareApplication() {
+    QCoreApplication::setLibraryPaths({QCoreApplication::applicationDirPath()});
 }
 
 QString nullDevice() {

@@ -8,8 +8,10 @@
 int main(int argc, char** argv) {
     int code = 0;
     {
+        platform::restrictLoading();
         platform::prepareProcess();
         QApplication app(argc, argv);
+        platform::prepareApplication();
         KOAInitWidgetUi(app);
         code = KOAUpdateProgram(app.arguments());
     }

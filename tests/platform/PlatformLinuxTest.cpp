@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -81,6 +82,24 @@ TEST_F(ProcessTest, RunsInTheWorkingFolderWithTheShowState) {
     EXPECT_EQ(out.value(1), QStringLiteral("0"));
 }
 
+TEST_F(ProcessTest, AChildInheritsItsStandardHandlesAndNothingElse) {
+    // A descriptor of ours that survives exec, as the database connection's socket or a file that
+    // another thread has open could be.
+    const int held =
+        ::open(QFile::encodeName(world.root() + QStringLiteral("/held.txt")).constData(),
+               O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    ProcessRequest request;
+    request.arguments = {script(QStringLiteral("fds.exe"), "ls -l /proc/$$/fd > fds.txt\n")};
+    request.workingFolder = QStringLiteral("C:\\");
+    request.standardErrorFile = world.root() + QStringLiteral("/errors.txt");
+    EXPECT_EQ(runProcess(request), 0);
+    ::close(held);
+    const QByteArray fds = readBytes(world.drive() + QStringLiteral("/fds.txt"));
+    EXPECT_TRUE(fds.contains("errors.txt")) << fds.toStdString();
+    EXPECT_FALSE(fds.contains("held.txt")) << fds.toStdString();
+}
+
 TEST_F(ProcessTest, WithoutWaitingReturnsZeroEvenWhenTheChildFails) {
     ProcessRequest request;
     request.arguments = {script(QStringLiteral("fail.exe"), "sleep 0.2; touch done; exit 3\n")};
@@ -109,12 +128,12 @@ TEST_F(ProcessTest, FindsTheProgramAsWindowsDoes) {
     program(c + QStringLiteral("/Apps Two/run.exe"), "apps");
     program(current + QStringLiteral("/sub/rel.exe"), "relative");
     program(programFolder + QStringLiteral("/inapp.exe"), "app-folder");
-    program(current + QStringLiteral("/incwd.exe"), "current");
+    program(current + QStringLiteral("/incwd.exe"), "current"); // never started from there
     program(onPath + QStringLiteral("/onpath.exe"), "path");
     program(programFolder + QStringLiteral("/both.exe"), "app-first");
     program(current + QStringLiteral("/both.exe"), "current-second");
-    program(current + QStringLiteral("/both2.exe"), "current-first");
-    program(onPath + QStringLiteral("/both2.exe"), "path-second");
+    program(current + QStringLiteral("/both2.exe"), "current");
+    program(onPath + QStringLiteral("/both2.exe"), "path");
     program(onPath + QStringLiteral("/plain"), "no-extension");
 
     const QString savedCurrent = QDir::currentPath();
@@ -133,10 +152,10 @@ TEST_F(ProcessTest, FindsTheProgramAsWindowsDoes) {
         {"C:\\Apps Two\\run.exe /r", "apps|/r|"},
         {"sub\\rel.exe 1", "relative|1|"},
         {"inapp.exe", "app-folder|"},
-        {"incwd x", "current|x|"},
+        {"incwd x", nullptr},
         {"\"onpath.exe\" y", "path|y|"},
         {"both.exe", "app-first|"},
-        {"both2", "current-first|"},
+        {"both2", "path|"},
         {"plain z", "no-extension|z|"},
         {"C:\\Program Files\\x\\none.exe /a", nullptr},
         {"\"C:\\Apps\" /a", nullptr},

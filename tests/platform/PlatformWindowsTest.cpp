@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -57,7 +58,13 @@ TEST_F(ProcessTest, WindowsFindsTheProgramOfACommandLine) {
         {QStringLiteral("C:\\Program Files\\a b\\prog.exe where ") + nativeOut + " x", true},
         {QStringLiteral("\"C:\\Program Files\\a b\\prog\" where \"") + nativeOut + "\" x", true},
         {QStringLiteral("C:\\Program Files\\a b\\none.exe where ") + nativeOut, false},
+        // Never a program of the current folder, where anybody may have put one.
+        {QStringLiteral("incwd where ") + nativeOut, false},
     };
+    copyProgram(helper, world.root() + QStringLiteral("/current/incwd.exe"));
+    const QString savedCurrent = QDir::currentPath();
+    QDir::setCurrent(world.root() + QStringLiteral("/current"));
+    const auto restoreCurrent = qScopeGuard([&] { QDir::setCurrent(savedCurrent); });
     for (const auto& c : cases) {
         QFile::remove(out);
         ProcessRequest request;
@@ -143,6 +150,67 @@ TEST_F(ProcessTest, TheLinuxBridgeRelaysArgumentsStandardHandlesAndExitCode) {
                          QStringLiteral("echo lost; exit 300")};
     request.standardOutputFile = nullDevice();
     EXPECT_EQ(runProcess(request), 300 & 0xff);
+}
+
+TEST_F(ProcessTest, AChildInheritsItsStandardHandlesAndNothingElse) {
+    // An inheritable handle of ours, as the database connection's socket or a file that another
+    // thread has open for its own child would be.
+    const QString held = QDir::toNativeSeparators(world.root() + QStringLiteral("/held.txt"));
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(held.utf16()), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ProcessRequest request;
+    request.arguments = {helper, QStringLiteral("exit"), QStringLiteral("0"),
+                         QStringLiteral("600")};
+    request.standardOutputFile = world.root() + QStringLiteral("/out.txt"); // handles to hand on
+    bool checked = false;
+    bool heldByChild = true;
+    request.pumpEvents = [&] {
+        if (checked)
+            return;
+        checked = true;
+        CloseHandle(file);
+        // While the child runs, nobody else holds the file: it opens without sharing.
+        HANDLE alone = CreateFileW(reinterpret_cast<const wchar_t*>(held.utf16()), GENERIC_READ, 0,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        heldByChild = alone == INVALID_HANDLE_VALUE;
+        if (!heldByChild)
+            CloseHandle(alone);
+    };
+    EXPECT_EQ(runProcess(request), 0);
+    ASSERT_TRUE(checked);
+    EXPECT_FALSE(heldByChild);
+}
+
+TEST_F(ProcessTest, DllsPlantedInTheCurrentFolderOrOnPathAreNotLoaded) {
+    const QString current = world.root() + QStringLiteral("/current");
+    const QString onPath = world.root() + QStringLiteral("/on path");
+    copyProgram(QStringLiteral(SMK_PLANTED_DLL), current + QStringLiteral("/smkcurrent.dll"));
+    copyProgram(QStringLiteral(SMK_PLANTED_DLL), onPath + QStringLiteral("/smkpath.dll"));
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QDir::toNativeSeparators(onPath).toUtf8() + ';' + savedPath);
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", savedPath); });
+    struct {
+        const char* dll;
+        const char* restricted;
+        int loaded;
+    } cases[] = {
+        // Without the programs' restriction the plants work, as the first two show.
+        {"smkcurrent.dll", "0", 1},
+        {"smkpath.dll", "0", 1},
+        {"smkcurrent.dll", "1", 0},
+        {"smkpath.dll", "1", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dll) + " restricted " + c.restricted);
+        ProcessRequest request;
+        request.arguments = {helper, QStringLiteral("load"), QString::fromLatin1(c.restricted),
+                             QString::fromLatin1(c.dll)};
+        request.workingFolder = current;
+        EXPECT_EQ(runProcess(request), c.loaded);
+    }
 }
 
 TEST_F(ProcessTest, WithoutWaitingReturnsZeroAtOnce) {

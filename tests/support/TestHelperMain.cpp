@@ -14,6 +14,8 @@
 // - "stdin <file>" writes its standard input to <file>;
 // - "pwd <file>" writes its working folder to <file> after 300 ms;
 // - "service <name>" runs as that Windows service until it is stopped;
+// - "load <restricted> <dll>" loads the DLL by its name, after the programs' own restriction of
+//   where DLLs load from when <restricted> is 1, and exits 1 when it was loaded, else 0;
 // - "client <base>" writes its further arguments (one per line), its standard input and the path
 //   of its standard output file to <base>.args, .stdin and .stdout, and exits 3;
 // - "calls <base> [<first>:<last>=<code>]..." appends its further arguments (one line, blank
@@ -29,6 +31,7 @@
 // own, from there (one per line), so it can stand in for another program.
 #include "common/KOACommon.h"
 #include "platform/Fonts.h"
+#include "platform/Process.h"
 #include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
@@ -139,6 +142,11 @@ int main(int argc, char** argv) {
         if (platform::createNamedMutex(args.at(2)) != platform::MutexResult::Created)
             return 1;
         holdForever();
+    }
+    if (args.size() >= 4 && args.at(1) == u"load") {
+        if (args.at(2) == u"1")
+            platform::restrictLoading();
+        return LoadLibraryW(reinterpret_cast<const wchar_t*>(args.at(3).utf16())) ? 1 : 0;
     }
     if (args.size() >= 2 && args.at(1) == u"exit") {
         QThread::msleep(args.value(3).toULong());
