@@ -10,6 +10,7 @@
 #include "platform/DrivePath.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
+#include "platform/Overrides.h"
 #include "platform/Process.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemInfo.h"
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QUrl>
 #include <mutex>
 #include <optional>
 
@@ -65,7 +67,7 @@ QString KOAVersionEntryName(int index) {
 }
 
 QString KOAGetHomeDirectory() {
-    QString home = qEnvironmentVariable("SMK_HOME");
+    QString home = platform::overrideValue(platform::Override::Home);
     if (!home.isEmpty())
         return home;
     return platform::applicationFolder() + u'/';
@@ -300,13 +302,26 @@ int KOACreateProcess(const QString& commandLine, int showState) {
 }
 
 void KOAShellExecute(const QString& programFile, const QString& parameters) {
-    // The file's own folder: its path is one name, blanks and commas included, never a command
-    // line to take the first word of.
-    const qsizetype cut = std::max(programFile.lastIndexOf(u'\\'), programFile.lastIndexOf(u'/'));
+    // Web and mail links and local files only: another scheme or a share, from an ini file or a
+    // notice, could make the shell run what a stranger put there.
+    const bool url = platform::isUrl(programFile);
+    const QString scheme = url ? QUrl(programFile).scheme().toLower() : QString();
+    const bool allowed = url ? scheme == u"http" || scheme == u"https" || scheme == u"mailto"
+                             : platform::isLocalAbsolutePath(programFile);
     QString cause;
-    if (!platform::shellOpen(programFile, parameters, programFile.left(cut + 1), &cause))
-        KOALog(llError, {QStringLiteral("except@KOAShellExecute"),
-                         QStringLiteral("開けませんでした。"), programFile, cause});
+    if (!allowed) {
+        cause =
+            QStringLiteral("開けるのはhttp、https、mailtoのリンクとローカルのファイルだけです。");
+    } else {
+        // The file's own folder: its path is one name, blanks and commas included, never a
+        // command line to take the first word of. A URL has none.
+        const qsizetype cut =
+            url ? -1 : std::max(programFile.lastIndexOf(u'\\'), programFile.lastIndexOf(u'/'));
+        if (platform::shellOpen(programFile, parameters, programFile.left(cut + 1), &cause))
+            return;
+    }
+    KOALog(llError, {QStringLiteral("except@KOAShellExecute"), QStringLiteral("開けませんでした。"),
+                     programFile, cause});
 }
 
 void KOACopyFile(const QString& source, const QString& destination) {

@@ -13,9 +13,13 @@
 #include "platform/Process.h"
 #include "platform/ServiceControl.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 #include <optional>
 
@@ -60,6 +64,46 @@ bool failWith(QString& errMsg, const QString& tag, const QString& reason) {
 // A value of a client option file: in double quotes, with the escapes its reader undoes, so that
 // no character ends the line or the value. The reader has no escape for NUL and reads lines of up
 // to 4094 bytes: such values are refused.
+// The client's option files carry the process id of their program, so that a later run can tell
+// those that a killed run left behind, its password in them.
+const QString clientOptionsPrefix = QStringLiteral("smkclient-");
+
+void removeClientOptionLeftovers(const QString& folder) {
+    static const QRegularExpression ours(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(clientOptionsPrefix) + QStringLiteral("(\\d+)-\\w{6}\\.cnf")));
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(
+             {clientOptionsPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = ours.match(entry.fileName());
+        if (!match.hasMatch())
+            continue;
+        // Our own number names an earlier process's file: ours exist only inside a run.
+        const qint64 pid = match.captured(1).toLongLong();
+        if (pid == QCoreApplication::applicationPid() || !platform::isProcessRunning(pid))
+            platform::deleteFile(entry.absoluteFilePath());
+    }
+}
+
+// A new option file with `content` for the client, readable by this user alone; its path, or
+// empty.
+QString writeClientOptions(const QByteArray& content) {
+    const QString folder = platform::privateFolder();
+    if (folder.isEmpty())
+        return {};
+    removeClientOptionLeftovers(folder);
+    const QString base = KOAPathJoin(folder, clientOptionsPrefix) +
+                         QString::number(QCoreApplication::applicationPid()) + u'-';
+    constexpr quint32 sixDigits = quint32{36 * 36 * 36} * (36 * 36 * 36); // in base 36
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString path = base +
+                             QString::number(QRandomGenerator::global()->bounded(sixDigits), 36)
+                                 .rightJustified(6, u'0') +
+                             QStringLiteral(".cnf");
+        if (platform::writePrivateFile(path, content))
+            return path;
+    }
+    return {};
+}
+
 std::optional<QString> optionValue(const QString& value) {
     QString escaped;
     for (const QChar c : value) {
@@ -269,12 +313,6 @@ bool ExecSQLFile(const QString& folder, const QStringList& files, const QString&
     const QString errorLog = folder + QStringLiteral("\\MSQLError.log");
     platform::deleteFile(errorLog);
 
-    // The account goes to the client in an option file only its owner can read, never on its
-    // command line; the file is removed when the run ends.
-    QTemporaryFile options(
-        KOAPathJoin(platform::tempFolder(), QStringLiteral("smkclientXXXXXX.cnf")));
-    if (!options.open())
-        return false;
     const TDBConnection& main = FTDBConnect->FMainCon;
     const std::optional<QString> user = optionValue(main.userName);
     const std::optional<QString> password = optionValue(main.password);
@@ -288,11 +326,16 @@ bool ExecSQLFile(const QString& folder, const QStringList& files, const QString&
         comWriteLog(clError, {reason});
         return false;
     }
-    options.write(QStringLiteral("[client]\nuser=%1\npassword=%2\nhost=127.0.0.1\nport=%3\n")
-                      .arg(*user, *password)
-                      .arg(FTDBConnect->FPortNo)
-                      .toUtf8());
-    options.close();
+    // The account goes to the client in an option file only its owner can read, in the user's
+    // own folder, never on its command line; the file is removed when the run ends.
+    const QString options = writeClientOptions(
+        QStringLiteral("[client]\nuser=%1\npassword=%2\nhost=127.0.0.1\nport=%3\n")
+            .arg(*user, *password)
+            .arg(FTDBConnect->FPortNo)
+            .toUtf8());
+    if (options.isEmpty())
+        return false;
+    const auto removeOptions = qScopeGuard([&] { platform::deleteFile(options); });
 
     const QString client = GetMariaDBPath() + QStringLiteral("\\bin\\mysql.exe");
     int exitCode = 0;
@@ -307,8 +350,9 @@ bool ExecSQLFile(const QString& folder, const QStringList& files, const QString&
             database = databaseName.isEmpty() ? main.database : databaseName;
 
         platform::ProcessRequest request;
-        request.arguments = {client, QStringLiteral("--defaults-extra-file=") + options.fileName(),
-                             QStringLiteral("--default-character-set=utf8mb4")};
+        request.arguments = {
+            client, QStringLiteral("--defaults-extra-file=") + QDir::toNativeSeparators(options),
+            QStringLiteral("--default-character-set=utf8mb4")};
         if (!database.isEmpty())
             request.arguments << QStringLiteral("--database=") + database;
         request.showState = platform::SwHide;

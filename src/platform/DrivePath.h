@@ -3,8 +3,8 @@
 #include <QString>
 
 // Windows drive paths. On Windows they are the paths themselves. Elsewhere there are no drives:
-// "X:\a\b" names <drive root>/X/a/b, where the drive root is the environment variable
-// SMK_DRIVE_ROOT ("/" when unset). Backslashes in any path are separators.
+// "X:\a\b" names <drive root>/X/a/b, where the drive root is the override SMK_DRIVE_ROOT
+// (Overrides.h; "/" when unset). Backslashes in any path are separators.
 namespace platform {
 
 #ifndef _WIN32
@@ -14,5 +14,8 @@ QString driveRoot();
 QString mapPath(const QString& path);
 // True for "X:\..." and "X:/..." paths.
 bool isDrivePath(const QString& path);
+// True for a full path on a local drive ("X:\..."; off Windows also "/..."); false for UNC paths
+// ("\\server\share", "//server/share"), device paths and relative ones.
+bool isLocalAbsolutePath(const QString& path);
 
 } // namespace platform

@@ -1,12 +1,19 @@
 #include "platform/DrivePath.h"
+#include "platform/Overrides.h"
 
 namespace platform {
 
 QString driveRoot() {
-    QString root = qEnvironmentVariable("SMK_DRIVE_ROOT");
+    QString root = overrideValue(Override::DriveRoot);
     if (root.isEmpty())
         root = QStringLiteral("/");
     return root;
+}
+
+bool isLocalAbsolutePath(const QString& path) {
+    if (path.size() > 2 && isDrivePath(path))
+        return true;
+    return path.startsWith(u'/') && !path.startsWith(QStringLiteral("//"));
 }
 
 QString mapPath(const QString& path) {

@@ -4,6 +4,10 @@
 
 namespace platform {
 
+bool isLocalAbsolutePath(const QString& path) {
+    return path.size() > 2 && isDrivePath(path);
+}
+
 QString mapPath(const QString& path) {
     return QDir::fromNativeSeparators(path);
 }

@@ -32,6 +32,19 @@ bool sameContent(const QString& first, const QString& second) {
     return true;
 }
 
+bool removeOwnFolder(const QString& folder, const QStringList& names) {
+    if (isLink(folder))
+        return false;
+    if (!QFileInfo::exists(mapPath(folder)))
+        return true;
+    for (const QString& name : names) {
+        const QString file = folder + u'/' + name;
+        if (!isLink(file) && os::regularFileSize(file))
+            deleteFile(file);
+    }
+    return QDir().rmdir(mapPath(folder));
+}
+
 bool staysInside(const QString& folder, const QString& relative) {
     if (relative.isEmpty() || relative.startsWith(u'\\') || relative.startsWith(u'/') ||
         relative.contains(u':'))

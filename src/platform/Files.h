@@ -39,6 +39,22 @@ namespace platform {
 // Leaves the archive attribute alone on a file: clears read-only (gives the owner write access).
 bool setArchiveOnly(const QString& path);
 
+// True for a symbolic link, a junction or another reparse point (off Windows: a symbolic link):
+// a name that leads elsewhere, which clean-ups never go through.
+bool isLink(const QString& path);
+
+// The user's own folder for files that carry a secret: "Soramek" in the user's local application
+// data on Windows, elsewhere the temporary folder; made when missing. Empty when there is none.
+QString privateFolder();
+// Creates `path` (which must not exist) for its owner alone, with `content`: on Windows with an
+// access list that grants the user and nobody else (a file's mode bits there mean nothing),
+// elsewhere with mode 0600. False when it cannot.
+bool writePrivateFile(const QString& path, const QByteArray& content);
+
+// Removes the files `names` of `folder`, then the folder when that leaves it empty; nothing that
+// is a link is followed or removed, nothing else of the folder is touched. True when it is gone.
+bool removeOwnFolder(const QString& folder, const QStringList& names);
+
 // Whether `relative`, taken below `folder`, names a place inside that folder: no drive, no root,
 // no "..", and no link on the way that leads outside. The place itself need not exist yet.
 bool staysInside(const QString& folder, const QString& relative);

@@ -1,7 +1,9 @@
+#include "platform/AppInfo.h"
 #include "platform/DrivePath.h"
 #include "platform/Files_os.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -159,6 +161,26 @@ QDateTime fileCreationTime(const QString& path) {
     const statx_timestamp& ts = (stx.stx_mask & STATX_BTIME) ? stx.stx_btime : stx.stx_mtime;
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ts.tv_sec) * 1000 +
                                           ts.tv_nsec / 1000000);
+}
+
+QString privateFolder() {
+    return tempFolder();
+}
+
+bool writePrivateFile(const QString& path, const QByteArray& content) {
+    const Fd fd(::open(nativeName(path).constData(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd.get() < 0)
+        return false;
+    const bool written =
+        ::write(fd.get(), content.constData(), size_t(content.size())) == ssize_t(content.size());
+    if (!written)
+        ::unlink(nativeName(path).constData());
+    return written;
+}
+
+bool isLink(const QString& path) {
+    return QFileInfo(mapPath(path)).isSymLink();
 }
 
 bool setArchiveOnly(const QString& path) {

@@ -2,6 +2,10 @@
 #include "platform/Windows_os.h"
 
 #include <QRandomGenerator>
+#include <vector>
+// These need windows.h first.
+#include <sddl.h>
+#include <shlobj.h>
 
 namespace platform {
 
@@ -108,6 +112,59 @@ QDateTime fileCreationTime(const QString& path) {
     const qint64 ticks =
         (qint64(data.ftCreationTime.dwHighDateTime) << 32) | data.ftCreationTime.dwLowDateTime;
     return QDateTime::fromMSecsSinceEpoch(ticks / 10000 - Q_INT64_C(11644473600000));
+}
+
+QString privateFolder() {
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
+                                SHGFP_TYPE_CURRENT, path)))
+        return {};
+    const QString folder =
+        QDir::fromNativeSeparators(QString::fromWCharArray(path)) + QStringLiteral("/Soramek");
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
+bool writePrivateFile(const QString& path, const QByteArray& content) {
+    // The user's own SID, the only one the protected access list names.
+    Handle token;
+    {
+        HANDLE h = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &h))
+            return false;
+        token.reset(h);
+    }
+    DWORD size = 0;
+    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+    std::vector<char> user(size);
+    LPWSTR sid = nullptr;
+    if (!GetTokenInformation(token.get(), TokenUser, user.data(), size, &size) ||
+        !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid))
+        return false;
+    const QString sddl = QStringLiteral("D:P(A;;FA;;;%1)").arg(QString::fromWCharArray(sid));
+    LocalFree(sid);
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(wide(sddl), SDDL_REVISION_1,
+                                                              &descriptor, nullptr))
+        return false;
+    SECURITY_ATTRIBUTES security{sizeof(security), descriptor, FALSE};
+    Handle file(CreateFileW(wide(win::nativePath(path)), GENERIC_WRITE, 0, &security, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    LocalFree(descriptor);
+    if (!file.valid())
+        return false;
+    DWORD written = 0;
+    const bool ok =
+        WriteFile(file.get(), content.constData(), DWORD(content.size()), &written, nullptr) &&
+        written == DWORD(content.size());
+    file.reset(nullptr);
+    if (!ok)
+        DeleteFileW(wide(win::nativePath(path)));
+    return ok;
+}
+
+bool isLink(const QString& path) {
+    const DWORD found = GetFileAttributesW(wide(win::nativePath(path)));
+    return found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 bool setArchiveOnly(const QString& path) {

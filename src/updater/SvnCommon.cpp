@@ -6,6 +6,7 @@
 #include "common/UiServices.h"
 #include "platform/AppInfo.h"
 #include "platform/DrivePath.h"
+#include "platform/Files.h"
 #include "platform/Process.h"
 
 #include <QCoreApplication>
@@ -105,10 +106,17 @@ QString captureTemplate() {
                            QStringLiteral("-XXXXXX"));
 }
 
+// The files a capture folder holds; its clean-up removes these and nothing else.
+const QStringList captureFiles{QStringLiteral("stdOut.txt"), QStringLiteral("stdErr.txt")};
+
 // Another process may hold a file a moment after the client has ended (on Windows a scanner, or
 // Wine's console host); the folder goes once it lets go.
 void removeWhenReleased(QTemporaryDir& folder) {
-    for (int attempt = 0; folder.isValid() && !folder.remove() && attempt < 40; ++attempt)
+    if (!folder.isValid())
+        return;
+    folder.setAutoRemove(false);
+    for (int attempt = 0; !platform::removeOwnFolder(folder.path(), captureFiles) && attempt < 40;
+         ++attempt)
         QThread::msleep(50);
 }
 
@@ -141,13 +149,14 @@ void SvnRemoveStaleCaptures() {
     for (const QFileInfo& entry :
          temp.entryInfoList({capturePrefix + u'*'}, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden)) {
         const QRegularExpressionMatch match = ours.match(entry.fileName());
-        if (!match.hasMatch())
+        // A junction or link under our name leads somewhere else.
+        if (!match.hasMatch() || platform::isLink(entry.absoluteFilePath()))
             continue;
         // Our own number names an earlier process's folders (Windows reuses process numbers at
         // once): this runs before our first capture.
         const qint64 pid = match.captured(1).toLongLong();
         if (pid == QCoreApplication::applicationPid() || !platform::isProcessRunning(pid))
-            QDir(entry.absoluteFilePath()).removeRecursively();
+            platform::removeOwnFolder(entry.absoluteFilePath(), captureFiles);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Process.h"
 #include "platform/ServiceControl.h"
 #include "platform/SingleInstance.h"
+#include "platform/TestHooks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <thread>
@@ -60,16 +60,11 @@ TEST_F(HelpersTest, ComCreateProcessResults) {
     EXPECT_EQ(comCreateProcess(prog + QStringLiteral(" 3"), platform::SwHide, QString(), true), 3);
     EXPECT_EQ(comCreateProcess(prog + QStringLiteral(" 3"), platform::SwHide, QString(), false), 0);
     // An installer started by its bare name is found beside the running program.
+    const QString setup = QFileInfo(world.programPath()).path() + QStringLiteral("/setup.exe");
 #ifdef _WIN32
-    // Windows looks beside the real program, the test program itself.
-    const QString setup = QCoreApplication::applicationDirPath() + QStringLiteral("/setup.exe");
     writeStandIn(setup, QStringLiteral("exit"));
-    const auto removeSetup = qScopeGuard([&] {
-        QFile::remove(setup);
-        QFile::remove(setup + QStringLiteral(".mode"));
-    });
 #else
-    writeScript(QFileInfo(world.programPath()).path() + QStringLiteral("/setup.exe"), "exit 0\n");
+    writeScript(setup, "exit 0\n");
 #endif
     EXPECT_EQ(
         comCreateProcess(QStringLiteral("setup.exe"), platform::SwShowNormal, QString(), true), 0);
@@ -155,6 +150,43 @@ TEST_F(HelpersTest, ShellExecuteOpensInTheFilesOwnFolderAndLogsWhyNot) {
         "file or directory")))
         << errors[0].toStdString();
 #endif
+}
+
+TEST_F(HelpersTest, ShellExecuteOpensOnlyWebAndMailLinksAndLocalFiles) {
+    OpenerStandIn opener(world.root() + QStringLiteral("/opener"));
+    writeBytes(onC(QStringLiteral("docs/manual.pdf")), "");
+    const QString refused =
+        QStringLiteral("開けるのはhttp、https、mailtoのリンクとローカルのファイルだけです。");
+    struct {
+        const char* target;
+        QString opened; // what the opener gets; empty: refused and logged
+    } cases[] = {
+        {"https://www.kanarie-coop.example/a?b=1", "https://www.kanarie-coop.example/a?b=1"},
+        {"HTTP://www.kanarie-coop.example/", "HTTP://www.kanarie-coop.example/"},
+        {"mailto:support@kanarie-coop.example", "mailto:support@kanarie-coop.example"},
+        {"C:\\docs\\manual.pdf", onC(QStringLiteral("docs/manual.pdf"))},
+        {"file:///C:/docs/manual.pdf", {}},
+        {"\\\\server\\share\\setup.exe", {}},
+        {"//server/share/setup.exe", {}},
+        {"ms-settings:privacy", {}},
+        {"javascript:alert(1)", {}},
+        {"docs\\manual.pdf", {}},
+    };
+    QStringList opened;
+    QStringList logged;
+    for (const auto& c : cases) {
+        KOAShellExecute(QString::fromUtf8(c.target), QString());
+        if (c.opened.isEmpty())
+            logged << QStringLiteral("[ERROR]  except@KOAShellExecute 開けませんでした。 ") +
+                          QString::fromUtf8(c.target) + u' ' + refused;
+        else
+            opened << c.opened;
+    }
+    EXPECT_EQ(opener.opened(int(opened.size())), opened);
+    EXPECT_EQ(world.logLines().filter(QStringLiteral("except@KOAShellExecute")).size(),
+              logged.size());
+    for (const QString& line : logged)
+        EXPECT_EQ(world.logLines().filter(line).size(), 1) << line.toStdString();
 }
 
 TEST_F(HelpersTest, CopyFiles) {
@@ -318,15 +350,15 @@ TEST_F(HelpersTest, ServiceStatePaths) {
 }
 
 TEST_F(HelpersTest, CodePageCheck) {
-    qunsetenv("SMK_ACP");
+    platform::clearOverrideForTests(platform::Override::CodePage);
     EXPECT_TRUE(IsShiftJISCodePage());
 #ifdef _WIN32
     // Windows' own code page is the prefix's 932; no other can be set from here.
     EXPECT_TRUE(ui->boxes.isEmpty());
 #else
-    qputenv("SMK_ACP", "65001");
+    platform::setOverrideForTests(platform::Override::CodePage, QStringLiteral("65001"));
     EXPECT_FALSE(IsShiftJISCodePage());
-    qunsetenv("SMK_ACP");
+    platform::clearOverrideForTests(platform::Override::CodePage);
     ASSERT_EQ(ui->boxes.size(), 1);
     EXPECT_EQ(ui->boxes[0].text,
               QStringLiteral("Windowsの日本語設定がShift_JIS以外に設定されています。(65001)\r\n"
@@ -341,9 +373,10 @@ TEST_F(HelpersTest, WorkstationFacts) {
 #endif
     QDir().mkpath(onC(QStringLiteral("Program Files (x86)")));
     EXPECT_TRUE(IsProgramFilesX86());
-    qputenv("SMK_COMPUTER_NAME", "RECEPTION.clinic.local");
+    platform::setOverrideForTests(platform::Override::ComputerName,
+                                  QStringLiteral("RECEPTION.clinic.local"));
     EXPECT_EQ(GetFullComputerName(), QStringLiteral("RECEPTION.clinic.local"));
-    qunsetenv("SMK_COMPUTER_NAME");
+    platform::clearOverrideForTests(platform::Override::ComputerName);
     // Wine says "C:\\windows"; names on drives ignore case.
     EXPECT_EQ(
         GetSpecialFolderPath(0x24).compare(QStringLiteral("C:\\Windows"), Qt::CaseInsensitive), 0);

@@ -8,8 +8,12 @@
 #include "db/DBInstallCommon.h"
 #include "db/DBQuery.h"
 #include "platform/DrivePath.h"
+#include "platform/Files.h"
+#include "platform/TestHooks.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,6 +23,12 @@ QVariant scalar(TDBConnection& con, const QString& sql) {
     q.setSql(sql);
     q.open();
     return q.eof() ? QVariant() : q.fields(0).value();
+}
+
+// The script runner's option files in the user's own folder.
+QStringList clientOptionFiles() {
+    return QDir(platform::privateFolder())
+        .entryList({QStringLiteral("smkclient*")}, QDir::Files | QDir::Hidden);
 }
 
 void exec(TDBConnection& con, const QString& sql) {
@@ -369,7 +379,7 @@ TEST_F(SchemaTest, ScriptsGoToTheirDatabasesByPrefix) {
     // account is left behind.
     ASSERT_TRUE(ExecSQLFile(folder, {QStringLiteral("z.sql")}, QString()));
     EXPECT_EQ(scalar(main, QStringLiteral("SELECT COUNT(*) FROM jdata.by_prefix")).toInt(), 1);
-    EXPECT_TRUE(QDir(world.temp()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(clientOptionFiles().isEmpty());
 }
 
 TEST_F(SchemaTest, ScriptRunnerLogsInWithAnyPasswordItsOptionFileCanCarry) {
@@ -398,8 +408,32 @@ TEST_F(SchemaTest, ScriptRunnerLogsInWithAnyPasswordItsOptionFileCanCarry) {
     EXPECT_FALSE(ExecSQLFile(folder, {QStringLiteral("who.sql")}, QStringLiteral("jdataezr")));
     EXPECT_TRUE(errorLog().contains(QStringLiteral("(NUL)"))) << errorLog().toStdString();
     EXPECT_EQ(scalar(ezr, QStringLiteral("SELECT COUNT(*) FROM script_user")).toInt(), 0);
-    EXPECT_TRUE(QDir(world.temp()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(clientOptionFiles().isEmpty());
     exec(root, QStringLiteral("DROP USER smk_script@'127.0.0.1'"));
+}
+
+TEST_F(SchemaTest, ScriptRunnersOptionFilesLeftByKilledRunsAreRemoved) {
+    // A finished process's file, which a killed run leaves with the password in it, and one of a
+    // program that still runs.
+    QProcess running;
+    running.start(linuxProgram(QStringLiteral("/bin/sleep")), {QStringLiteral("60")});
+    ASSERT_TRUE(running.waitForStarted());
+    QProcess ended;
+    ended.start(linuxProgram(QStringLiteral("/bin/true")), QStringList());
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString folder = platform::privateFolder();
+    const QString left = folder + QStringLiteral("/smkclient-%1-abc123.cnf").arg(ended.processId());
+    const QString live =
+        folder + QStringLiteral("/smkclient-%1-abc123.cnf").arg(running.processId());
+    writeBytes(left, "[client]\npassword=secret\n");
+    writeBytes(live, "[client]\npassword=secret\n");
+    const QString scriptFolder =
+        scripts({{QStringLiteral("good.sql"), QStringLiteral("SELECT 1;\n")}});
+    EXPECT_TRUE(ExecSQLFile(scriptFolder, {QStringLiteral("good.sql")}, QString()));
+    EXPECT_EQ(clientOptionFiles(), QStringList{QFileInfo(live).fileName()});
+    running.kill();
+    running.waitForFinished();
+    QFile::remove(live);
 }
 
 TEST_F(SchemaTest, ScriptErrorsAndWarningsFail) {
@@ -544,8 +578,8 @@ TEST(WindowsVersion, SevenOrLater) {
     } cases[] = {
         {"6.1.7601", true}, {"6.0.6002", false}, {"10.0.19045", true}, {"5.1.2600", false}};
     for (const auto& c : cases) {
-        qputenv("SMK_OS_VERSION", c.version);
+        platform::setOverrideForTests(platform::Override::OsVersion, QString::fromUtf8(c.version));
         EXPECT_EQ(IsWindows7OrLater(), c.expected) << c.version;
     }
-    qunsetenv("SMK_OS_VERSION");
+    platform::clearOverrideForTests(platform::Override::OsVersion);
 }

@@ -1,8 +1,10 @@
 #include "PlatformFixtures.h"
 #include "platform/Files.h"
+#include "platform/Overrides.h"
 #include "platform/Process.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemInfo.h"
+#include "platform/TestHooks.h"
 #include "platform/TextCodec.h"
 
 #include <QCoreApplication>
@@ -24,7 +26,7 @@ TEST_F(ProcessTest, MissingProgramGivesMinusOne) {
 }
 
 TEST(TextCodec, Cp932RoundTripsMicrosoftExtensions) {
-    qunsetenv("SMK_ACP");
+    platform::clearOverrideForTests(platform::Override::CodePage);
     EXPECT_EQ(ansiCodePage(), 932);
     const QString text = QStringLiteral("お知らせ①～髙﨑Ⅹ㈱ｶﾅ");
     const QByteArray bytes = toAnsi(text);
@@ -88,6 +90,59 @@ TEST_F(FilesTest, DeleteReportsMissingAndInUse) {
     EXPECT_EQ(deleteFile(path(QStringLiteral("x"))).error, FileError::NotFound);
 }
 
+TEST_F(FilesTest, OwnFoldersAreRemovedWithoutGoingThroughLinks) {
+    // Something the clean-up must never reach, behind a link to a folder (and off Windows a link to
+    // a file: Wine shows those as the file itself, Windows as the reparse point they are).
+    writeBytes(path(QStringLiteral("elsewhere/keep.txt")), "keep");
+    const QString folder = path(QStringLiteral("own"));
+    writeBytes(folder + QStringLiteral("/stdOut.txt"), "out");
+    ASSERT_TRUE(makeLink(path(QStringLiteral("elsewhere")), folder + QStringLiteral("/sub")));
+    EXPECT_TRUE(isLink(folder + QStringLiteral("/sub")));
+    EXPECT_FALSE(isLink(folder + QStringLiteral("/stdOut.txt")));
+#ifndef _WIN32
+    ASSERT_TRUE(makeLink(path(QStringLiteral("elsewhere/keep.txt")),
+                         folder + QStringLiteral("/stdErr.txt")));
+    EXPECT_TRUE(isLink(folder + QStringLiteral("/stdErr.txt")));
+#endif
+    EXPECT_FALSE(isLink(folder));
+
+    const QStringList names{QStringLiteral("stdOut.txt"), QStringLiteral("stdErr.txt")};
+    EXPECT_FALSE(removeOwnFolder(folder, names));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/stdOut.txt")));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/sub")).isDir());
+    EXPECT_EQ(readBytes(path(QStringLiteral("elsewhere/keep.txt"))), QByteArray("keep"));
+
+    // A link in the folder's place leads elsewhere: it is left alone.
+    const QString planted = path(QStringLiteral("planted"));
+    ASSERT_TRUE(makeLink(path(QStringLiteral("elsewhere")), planted));
+    EXPECT_FALSE(removeOwnFolder(planted, {QStringLiteral("keep.txt")}));
+    EXPECT_EQ(readBytes(path(QStringLiteral("elsewhere/keep.txt"))), QByteArray("keep"));
+
+    // Ours alone, it goes; gone already counts as gone.
+    const QString alone = path(QStringLiteral("alone"));
+    writeBytes(alone + QStringLiteral("/stdErr.txt"), "err");
+    EXPECT_TRUE(removeOwnFolder(alone, names));
+    EXPECT_FALSE(QFileInfo::exists(alone));
+    EXPECT_TRUE(removeOwnFolder(alone, names));
+}
+
+TEST_F(FilesTest, PrivateFilesAreMadeAnewForTheirOwnerOnly) {
+    const QString folder = privateFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    const QString file = folder + QStringLiteral("/private-test.cnf");
+    QFile::remove(file);
+    ASSERT_TRUE(writePrivateFile(file, "[client]\npassword=x\n"));
+    EXPECT_EQ(readBytes(file), QByteArray("[client]\npassword=x\n"));
+    EXPECT_TRUE(isOwnerOnly(file));
+    EXPECT_FALSE(writePrivateFile(file, "again")) << "an existing file is never written";
+    EXPECT_EQ(readBytes(file), QByteArray("[client]\npassword=x\n"));
+    QFile::remove(file);
+    // The same check tells a file of the system's defaults apart.
+    writeBytes(path(QStringLiteral("plain.cnf")), "");
+    EXPECT_FALSE(isOwnerOnly(path(QStringLiteral("plain.cnf"))));
+}
+
 TEST_F(FilesTest, CreationTimeOfExistingFilesOnly) {
     writeBytes(path(QStringLiteral("t")), "t");
     const QDateTime created = fileCreationTime(path(QStringLiteral("t")));
@@ -129,24 +184,49 @@ TEST_F(SingleInstanceTest, RestoreReachesTheRegisteredWindowInAnotherProcess) {
     EXPECT_FALSE(restoreWindowOfClass(QStringLiteral("TNobodysForm")));
 }
 
+TEST(Overrides, OnlyTheHomeFolderIsTakenFromTheEnvironmentOfAWindowsProgram) {
+    for (int i = 0; i <= int(Override::ServiceManager); ++i) {
+        const OverrideEntry& entry = overrideInfo(Override(i));
+        SCOPED_TRACE(entry.variable);
+        const QByteArray saved = qgetenv(entry.variable);
+        qputenv(entry.variable, "C:\\planted");
+#ifdef _WIN32
+        const bool read = entry.product;
+#else
+        const bool read = true; // the stand-ins of Windows are made of them
+#endif
+        EXPECT_EQ(overrideValue(Override(i)), read ? QStringLiteral("C:\\planted") : QString());
+        // A test's own setting wins in every build.
+        setOverrideForTests(Override(i), QStringLiteral("set"));
+        EXPECT_EQ(overrideValue(Override(i)), QStringLiteral("set"));
+        clearOverrideForTests(Override(i));
+        if (saved.isNull())
+            qunsetenv(entry.variable);
+        else
+            qputenv(entry.variable, saved);
+    }
+    EXPECT_STREQ(overrideInfo(Override::Home).variable, "SMK_HOME");
+}
+
 TEST(SystemInfo, StandInsFollowTheEnvironment) {
-    qputenv("SMK_OS_VERSION", "10.0.19045");
+    platform::setOverrideForTests(platform::Override::OsVersion, QStringLiteral("10.0.19045"));
     const OsVersionInfo v = osVersion();
     EXPECT_EQ(v.majorVersion, 10);
     EXPECT_EQ(v.minorVersion, 0);
     EXPECT_EQ(v.buildNumber, 19045);
     EXPECT_EQ(v.platformId, 2);
-    qunsetenv("SMK_OS_VERSION");
+    platform::clearOverrideForTests(platform::Override::OsVersion);
     EXPECT_GT(osVersion().majorVersion, 0);
 
-    qputenv("SMK_COMPUTER_NAME", "CLINIC-PC.example.local");
+    platform::setOverrideForTests(platform::Override::ComputerName,
+                                  QStringLiteral("CLINIC-PC.example.local"));
     EXPECT_EQ(fullComputerName(), QStringLiteral("CLINIC-PC.example.local"));
-    qunsetenv("SMK_COMPUTER_NAME");
+    platform::clearOverrideForTests(platform::Override::ComputerName);
     EXPECT_FALSE(fullComputerName().isEmpty());
 
-    qputenv("SMK_INTERNET_STATE", "0");
+    platform::setOverrideForTests(platform::Override::InternetState, QStringLiteral("0"));
     EXPECT_FALSE(isInternetConnected());
-    qputenv("SMK_INTERNET_STATE", "1");
+    platform::setOverrideForTests(platform::Override::InternetState, QStringLiteral("1"));
     EXPECT_TRUE(isInternetConnected());
-    qunsetenv("SMK_INTERNET_STATE");
+    platform::clearOverrideForTests(platform::Override::InternetState);
 }

@@ -18,6 +18,8 @@
 #include <QThread>
 #ifdef _WIN32
 #include <windows.h>
+// These need windows.h first.
+#include <aclapi.h>
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -188,6 +190,82 @@ void copyProgram(const QString& program, const QString& path) {
     QFile::copy(program, path);
 }
 #endif
+
+bool makeLink(const QString& target, const QString& link) {
+#ifdef _WIN32
+    QProcess ln;
+    ln.start(
+        linuxProgram(QStringLiteral("/bin/ln")),
+        {QStringLiteral("-s"), QDir::toNativeSeparators(target), QDir::toNativeSeparators(link)});
+    return ln.waitForFinished(60000) && ln.exitStatus() == QProcess::NormalExit &&
+           ln.exitCode() == 0;
+#else
+    return QFile::link(target, link);
+#endif
+}
+
+bool isOwnerOnly(const QString& path) {
+#ifdef _WIN32
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(
+            reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+            SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+            &descriptor) != ERROR_SUCCESS)
+        return false;
+    HANDLE token = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    char user[256] = {};
+    DWORD size = 0;
+    const bool haveUser = GetTokenInformation(token, TokenUser, user, sizeof(user), &size);
+    CloseHandle(token);
+    const PSID self = reinterpret_cast<TOKEN_USER*>(user)->User.Sid;
+    // No list at all lets everyone in.
+    bool ownerOnly = haveUser && dacl;
+    for (DWORD i = 0; ownerOnly && i < dacl->AceCount; ++i) {
+        void* ace = nullptr;
+        if (!GetAce(dacl, i, &ace))
+            ownerOnly = false;
+        else if (static_cast<ACE_HEADER*>(ace)->AceType == ACCESS_ALLOWED_ACE_TYPE) {
+            const PSID sid = &static_cast<ACCESS_ALLOWED_ACE*>(ace)->SidStart;
+            ownerOnly = EqualSid(sid, self) || IsWellKnownSid(sid, WinLocalSystemSid);
+        }
+    }
+    LocalFree(descriptor);
+    return ownerOnly;
+#else
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return QFileInfo::exists(path) && !(QFile::permissions(path) & others);
+#endif
+}
+
+void installBuiltProgram(const QString& program, const QString& path) {
+#ifdef _WIN32
+    copyProgram(program, path);
+    const QDir from = QFileInfo(program).dir();
+    const QDir to = QFileInfo(path).dir();
+    QStringList files{QStringLiteral("libmariadb.dll")};
+    for (const QString& folder : from.entryList(
+             {QStringLiteral("platforms"), QStringLiteral("sqldrivers"), QStringLiteral("tls"),
+              QStringLiteral("styles"), QStringLiteral("imageformats")},
+             QDir::Dirs)) {
+        to.mkpath(folder);
+        for (const QString& plugin : QDir(from.filePath(folder)).entryList(QDir::Files))
+            files << folder + u'/' + plugin;
+    }
+    for (const QString& file : files) {
+        QFile::remove(to.filePath(file));
+        QFile::copy(from.filePath(file), to.filePath(file));
+    }
+#else
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path);
+    if (::link(QFile::encodeName(program).constData(), QFile::encodeName(path).constData()) != 0)
+        QFile::copy(program, path);
+#endif
+}
 
 void writeOwnProgram(const QString& path, const QString& program) {
 #ifdef _WIN32

@@ -77,6 +77,16 @@ private:
 void writeAnsiFile(const QString& path, const QString& text);
 QString readAnsiFile(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
+// A symbolic link at `link` to `target`, as a user could plant one (on Windows made by the Linux
+// side, which Windows programs see as a reparse point: Wine makes none itself).
+bool makeLink(const QString& target, const QString& link);
+// Whether only the file's owner (and, under Wine, SYSTEM) may open it: no group or other mode bits
+// elsewhere, an access list without anyone else on Windows.
+bool isOwnerOnly(const QString& path);
+// Our program `program` (KOASMK.exe or KOAUpdate.exe of the build) at `path`, as installed: on
+// Windows a copy with the plugins and client library it loads from its own folder, elsewhere a
+// hard link (which keeps the program's own path) or a copy.
+void installBuiltProgram(const QString& program, const QString& path);
 #ifdef _WIN32
 // A copy of the program file `program` at `path` (its folder made, an old file replaced).
 void copyProgram(const QString& program, const QString& path);
