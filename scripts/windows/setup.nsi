@@ -191,6 +191,15 @@ Function InstallFolderProblem
     StrCpy $R0 "「$INSTDIR」はフォルダではないか、ほかの場所を指すリンク（ジャンクション）です。別のフォルダを選んでください。"
   ${ElseIf} $Kind == "folder"
     !insertmacro KIND "$INSTDIR\${MARKER}"
+    ; An earlier setup program wrote no marker: the folder its uninstall entry names (which only
+    ; administrators write), holding the launcher, is ours too.
+    ReadRegStr $R0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $R0 == "$INSTDIR"
+    ${AndIf} ${FileExists} "$INSTDIR\KOASMK.exe"
+      StrCpy $Kind "file"
+    ${EndIf}
+    StrCpy $R0 ""
+    ; Neither marked nor registered as ours: it must be empty.
     ${If} $Kind != "file"
       Push "$INSTDIR"
       Call OtherEntry

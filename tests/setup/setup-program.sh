@@ -137,6 +137,12 @@ check "the Subversion client runs" \
 check "the Start menu has the launcher" test -f "$menu/ソラメク.lnk"
 check "the uninstall entry names version $version" registered "$version"
 
+# An earlier setup program wrote no marker: the folder that its uninstall entry names (which only
+# administrators write) and that holds the launcher is ours all the same, and takes the upgrade.
+rm "$home/soramek-install.marker"
+check "an installation from before the marker is upgraded" test "$(exit_code wine "$setup" /S)" = 0
+check "and gets its marker" test -f "$home/soramek-install.marker"
+
 # The finish page of an interactive upgrade, with the launcher replaced by a stand-in (as a user
 # could) before "完了" is pressed: Explorer starts it, not the setup program (Wine cannot show
 # that it runs un-elevated: it has one user).
