@@ -31,6 +31,8 @@ start)
         IFS=';'
         [[ ";$path;" == *";${folders[*]};"* ]] ||
             wine reg add "$key" /v PATH /t REG_EXPAND_SZ /d "$path;${folders[*]}" /f >/dev/null
+        # Windows 10, as on the workstations (Wine says Windows 7 by default).
+        wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null
         wineserver -k 2>/dev/null || true
     )
     # Xvfb picks a free display itself and writes its number once it serves it.

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "common/KOACommon.h"
 #include "platform/Process.h"
+#include "platform/SystemInfo.h"
 #include "updater/KOAUpdateMain.h"
 #include "updater/KoaUpdateFunc.h"
 
@@ -30,6 +31,22 @@
 #endif
 
 namespace {
+
+// The member file the updater commits, with the Windows it reports: the test world's off Windows,
+// the prefix's own (Windows 10) under Wine.
+QByteArray memberInfo() {
+#ifdef _WIN32
+    const platform::OsVersionInfo v = platform::osVersion();
+    const QByteArray version = QStringLiteral("%1.%2.%3")
+                                   .arg(v.majorVersion)
+                                   .arg(v.minorVersion)
+                                   .arg(v.buildNumber)
+                                   .toLatin1();
+#else
+    const QByteArray version = "10.0.19045";
+#endif
+    return "[SMK]\r\nosver=Windows10," + version + "\r\n";
+}
 
 // What the stand-in launcher does: one line per start with its arguments. On Windows the stand-in
 // of our launcher program does the same (StandInMain.cpp).
@@ -158,14 +175,7 @@ public:
         writeBytes(system + QStringLiteral("/DBJob/Keep/KoaEndConvjdata"), "");
         // The updater lives in the home folder, as on a workstation: the upload reads the data
         // and the client beside the program.
-#ifdef _WIN32
-        copyProgram(QStringLiteral(SMK_UPDATER), home(QStringLiteral("KOAUpdate.exe")));
-#else
-        // A hard link keeps the program's own path.
-        const QByteArray program = QFile::encodeName(home(QStringLiteral("KOAUpdate.exe")));
-        if (::link(SMK_UPDATER, program.constData()) != 0)
-            QFile::copy(QStringLiteral(SMK_UPDATER), home(QStringLiteral("KOAUpdate.exe")));
-#endif
+        installBuiltProgram(QStringLiteral(SMK_UPDATER), home(QStringLiteral("KOAUpdate.exe")));
         installSvnClient(home(QStringLiteral("subversion/svn.exe")));
         configDir = writeTrustingConfig(world.root() + QStringLiteral("/svn-config"));
         KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("configdir"), configDir);
@@ -188,6 +198,8 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.root() + QStringLiteral("/run"));
         env.insert(QStringLiteral("SMK_SERVICE_MANAGER"), QStringLiteral("supervised"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The Linux stand-ins' answers. A Windows updater trusts the test CA through the prefix's
+        // certificate store and reports the prefix's Windows 10.
         env.insert(QStringLiteral("SMK_CA_FILE"), qEnvironmentVariable("SMK_TEST_CA_FILE"));
         env.insert(QStringLiteral("SMK_INTERNET_STATE"),
                    internet ? QStringLiteral("1") : QStringLiteral("0"));
@@ -197,6 +209,12 @@ public:
     }
 
     std::unique_ptr<QProcess> start(const QStringList& arguments, bool internet = true) const {
+        // Windows says it is connected: there a workstation without internet is one whose robots
+        // file does not answer.
+        KOASetConfigValue(QStringLiteral("config"), QStringLiteral("robots"),
+                          (internet ? qEnvironmentVariable("SMK_TEST_HTTPS_BASE")
+                                    : QStringLiteral("https://localhost:1")) +
+                              QStringLiteral("/robots.txt"));
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment(internet));
 #ifndef _WIN32
@@ -371,6 +389,29 @@ protected:
 };
 
 } // namespace
+
+TEST_F(UpdaterRunTest, LeftCaptureFoldersGoWithTheRunsFilesOnlyAndNeverThroughALink) {
+    QProcess ended;
+    ended.start(linuxProgram(QStringLiteral("/bin/true")), QStringList());
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString left = QStringLiteral("KOAUpdate-svn-%1-").arg(ended.processId());
+    const QDir temp(w.world.temp());
+    // A link planted under a left folder's name, to a folder with files of the run's names.
+    const QString elsewhere = w.world.root() + QStringLiteral("/elsewhere");
+    writeBytes(elsewhere + QStringLiteral("/stdOut.txt"), "keep");
+    ASSERT_TRUE(makeLink(elsewhere, temp.filePath(left + QStringLiteral("link01"))));
+    // A left folder that holds something besides the run's files, and one with those alone.
+    writeBytes(temp.filePath(left + QStringLiteral("more01/stdErr.txt")), "run");
+    writeBytes(temp.filePath(left + QStringLiteral("more01/other.txt")), "not the run's");
+    writeBytes(temp.filePath(left + QStringLiteral("runs01/stdOut.txt")), "run");
+
+    ASSERT_EQ(w.run({QStringLiteral("/f"), QStringLiteral("/n")}), 0);
+    EXPECT_EQ(temp.entryList({QStringLiteral("KOAUpdate-svn-*")}, QDir::Dirs | QDir::System),
+              (QStringList{left + QStringLiteral("link01"), left + QStringLiteral("more01")}));
+    EXPECT_EQ(readBytes(elsewhere + QStringLiteral("/stdOut.txt")), QByteArray("keep"));
+    EXPECT_EQ(QDir(temp.filePath(left + QStringLiteral("more01"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("other.txt")});
+}
 
 TEST_F(UpdaterRunTest, FirstRunChecksOutThenALaterRunRevertsAndBringsTheNewRevision) {
     ASSERT_EQ(w.run({}), 0);
@@ -729,7 +770,7 @@ TEST_F(UpdaterRunTest, RunKilledMidCommitOfTheUploadIsRecoveredByTheNextRun) {
         const int before = youngestRevision();
 
         EXPECT_EQ(ws.run({}), 0);
-        EXPECT_EQ(repositoryFile(file), QByteArray("[SMK]\r\nosver=Windows10,10.0.19045\r\n"));
+        EXPECT_EQ(repositoryFile(file), memberInfo());
         EXPECT_EQ(youngestRevision(), before + (c.accepted ? 0 : 1));
         QByteArray status;
         EXPECT_EQ(ws.svn({QStringLiteral("status"), ws.home(QStringLiteral("setInfo"))}, &status),
@@ -760,7 +801,7 @@ TEST_F(UpdaterRunTest, RefusedUploadGives101ToTheLauncherAndTheNextRunUploads) {
     EXPECT_EQ(texts.last(), QStringLiteral("KOAUpdate終了 101"));
 
     EXPECT_EQ(w.run({}), 0);
-    EXPECT_EQ(repositoryFile(file), QByteArray("[SMK]\r\nosver=Windows10,10.0.19045\r\n"));
+    EXPECT_EQ(repositoryFile(file), memberInfo());
     EXPECT_EQ(w.launcherRuns(2), QStringList({QStringLiteral("101"), QStringLiteral("0")}));
     EXPECT_TRUE(sql(QStringLiteral("DELETE FROM jdata.user1")));
 }
