@@ -1,19 +1,17 @@
 // smk_bench_bare_client.exe <database port> <database> <https url>
 //
 // The Windows launcher benchmark's baseline, run under Wine: a bare Qt program with the
-// launcher's start-up I/O. It fetches the URL, trusting only the CA file that SMK_CA_FILE names
+// launcher's start-up I/O. It fetches the URL, trusting the CAs of the machine's certificate store
 // as the launcher does, runs one query on 127.0.0.1 as SMK_BENCH_DB_USER (password
 // SMK_BENCH_DB_PASSWORD), and once the answer has come shows one window of Japanese text.
 // Exit code 1 when either fails.
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSslConfiguration>
 #include <QTextStream>
 
 namespace {
@@ -31,13 +29,7 @@ int main(int argc, char** argv) {
     if (arguments.size() != 4)
         return fail(QStringLiteral("usage: smk_bench_bare_client <port> <database> <url>"));
 
-    QNetworkRequest request{QUrl(arguments[3])};
-    QFile caFile(qEnvironmentVariable("SMK_CA_FILE"));
-    if (!caFile.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read the CA file ") + caFile.fileName());
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setCaCertificates(QSslCertificate::fromData(caFile.readAll(), QSsl::Pem));
-    request.setSslConfiguration(tls);
+    const QNetworkRequest request{QUrl(arguments[3])};
     QNetworkAccessManager manager;
     // Sent first, so the server answers while the database is asked, as in the launcher.
     QNetworkReply* reply = manager.get(request);

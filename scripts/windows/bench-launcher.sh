@@ -125,9 +125,10 @@ wine sc create MariaDB binpath= "\"$server_folder\\bin\\mysqld.exe\" MariaDB" >/
 wine sc start MariaDB >/dev/null
 wait_service RUNNING || { echo "bench-launcher: the MariaDB service did not start" >&2; exit 1; }
 
+# The demo CA is trusted as a workstation trusts its server's: in the machine's certificate store,
+# for the launcher and the bare client alike.
+bash "$root/scripts/windows/trust-ca.sh" "$prefix" "$work/repository/ca.pem"
 # Wine hands the Linux environment to Windows programs.
-ca=$work/repository/ca.pem
-export SMK_INTERNET_STATE=1 SMK_CA_FILE=Z:${ca//\//\\}
 SMK_BENCH_DB_USER=$(sed -n 's/^user=//p' "$work/app.cnf")
 SMK_BENCH_DB_PASSWORD=$(sed -n 's/^password="\(.*\)"$/\1/p' "$work/app.cnf")
 export SMK_BENCH_DB_USER SMK_BENCH_DB_PASSWORD

@@ -91,7 +91,8 @@ ini() { # <repository root>: the member upload goes to the demo repository's "se
     printf '[config]\r\nurl=%s\r\nrobots=%s\r\n[svn]\r\nconfigdir=C:\\Soramek\\subversion\\config\r\ntesturl=%s\r\n' \
         "$1" "$base/robots.txt" "$base/repos/smk/" >"$home/config/KOAUpdate.ini"
 }
-export SMK_INTERNET_STATE=1 SMK_CA_FILE=Z:${ca//\//\\}
+# The updater's internet check trusts the demo CA through the machine's certificate store.
+bash "$root/scripts/windows/trust-ca.sh" "$prefix" "$ca"
 
 # The baselines: the same commands with the same options, the password on standard input.
 printf 'qt318m' >"$c/bench/password.txt"

@@ -142,10 +142,9 @@ bridge "$server/bin/mysql.exe" /usr/bin/mariadb
 command="\"$server_windows\\bin\\mysqld.exe\" \"--defaults-file=$server_windows\\data\\my.ini\" MariaDB"
 wine sc create MariaDB binPath= "$command" >/dev/null 2>>"$demo/wine.log"
 
-export SMK_INTERNET_STATE=${SMK_INTERNET_STATE:-1}
-# The launcher's and the updater's HTTPS checks trust the demo CA only.
-SMK_CA_FILE=$(windows_path "$demo/repository/ca.pem")
-export SMK_CA_FILE
+step "Trusting the demo CA in the prefix's machine certificate store, as an administrator would"
+# The launcher's and the updater's HTTPS checks go through Windows, which finds it there.
+bash "$root/scripts/windows/trust-ca.sh" "$prefix" "$demo/repository/ca.pem"
 
 png=$demo/launcher.png
 step "Starting C:\\Soramek\\KOASMK.exe on display :$display (it starts the MariaDB service itself)"
