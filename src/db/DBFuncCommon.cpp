@@ -94,10 +94,10 @@ QString writeClientOptions(const QByteArray& content) {
                          QString::number(QCoreApplication::applicationPid()) + u'-';
     constexpr quint32 sixDigits = quint32{36 * 36 * 36} * (36 * 36 * 36); // in base 36
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString path = base +
-                             QString::number(QRandomGenerator::global()->bounded(sixDigits), 36)
-                                 .rightJustified(6, u'0') +
-                             QStringLiteral(".cnf");
+        QString path = base +
+                       QString::number(QRandomGenerator::global()->bounded(sixDigits), 36)
+                           .rightJustified(6, u'0') +
+                       QStringLiteral(".cnf");
         if (platform::writePrivateFile(path, content))
             return path;
     }

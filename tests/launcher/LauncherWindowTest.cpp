@@ -260,29 +260,23 @@ TEST(LauncherWindow, MenuLinksClickedWithTheMouseOpenInTheBrowser) {
     EXPECT_EQ(world.opener.opened(3).value(2),
               QStringLiteral("https://www.mizunara-coop.example/menberct/downlord/"));
     EXPECT_TRUE(world.logEntries().filter(QStringLiteral("except@KOAShellExecute")).isEmpty());
-}
 
-TEST(LauncherWindow, AMenuLinkThatLeadsAnywhereButTheWebIsRefused) {
-    LauncherWorld world;
-    world.association(orzKoamura);
-    TKOAMainForm& form = world.createWindow();
-    showActive(form);
-    mouseClick(form.KOAMainMenuImage);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.KOASplitView->width() == 210; }, 10000));
     // The site comes from the ini file, which a user may edit.
+    int refused = 0;
     for (const char* site :
          {"\\\\server\\share", "file:///C:/Windows/System32/calc.exe?", "ms-settings:privacy#"}) {
         SCOPED_TRACE(site);
         KOASetConfigValue(QStringLiteral("config"), QStringLiteral("koasite"),
                           QString::fromUtf8(site));
         mouseClick(menuEntry(form.KOAURLActionToolBar, form.KOAHelpQAHomepageAction));
-        EXPECT_EQ(world.logEntries().filter(QStringLiteral("except@KOAShellExecute")).last(),
-                  QStringLiteral("[ERROR]  except@KOAShellExecute 開けませんでした。 ") +
-                      QString::fromUtf8(site) +
-                      QStringLiteral("/questions/ 開けるのはhttp、https、mailtoのリンクとローカル"
-                                     "のファイルだけです。"));
+        EXPECT_EQ(
+            world.logEntries().filter(QStringLiteral("except@KOAShellExecute")).value(refused++),
+            QStringLiteral("[ERROR]  except@KOAShellExecute 開けませんでした。 ") +
+                QString::fromUtf8(site) +
+                QStringLiteral("/questions/ 開けるのはhttp、https、mailtoのリンクとローカル"
+                               "のファイルだけです。"));
     }
-    EXPECT_TRUE(world.opener.opened().isEmpty());
+    EXPECT_EQ(world.opener.opened().size(), 3) << "nothing refused reached the browser";
 }
 
 TEST(LauncherWindow, ALinkThatCannotOpenIsLoggedWithItsCause) {

@@ -181,9 +181,7 @@ public:
         KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("configdir"), configDir);
         KOASetConfigValue(QStringLiteral("config"), QStringLiteral("url"), repositoryRoot());
         KOASetConfigValue(QStringLiteral("svn"), QStringLiteral("testurl"), repositoryRoot());
-        KOASetConfigValue(QStringLiteral("config"), QStringLiteral("robots"),
-                          qEnvironmentVariable("SMK_TEST_HTTPS_BASE") +
-                              QStringLiteral("/robots.txt"));
+        internet(true);
     }
 
     QString home(const QString& relative = {}) const {
@@ -208,13 +206,17 @@ public:
         return env;
     }
 
-    std::unique_ptr<QProcess> start(const QStringList& arguments, bool internet = true) const {
-        // Windows says it is connected: there a workstation without internet is one whose robots
-        // file does not answer.
+    // Windows says it is connected: there a workstation without internet is one whose robots file
+    // does not answer.
+    void internet(bool up) const {
         KOASetConfigValue(QStringLiteral("config"), QStringLiteral("robots"),
-                          (internet ? qEnvironmentVariable("SMK_TEST_HTTPS_BASE")
-                                    : QStringLiteral("https://localhost:1")) +
+                          (up ? qEnvironmentVariable("SMK_TEST_HTTPS_BASE")
+                              : QStringLiteral("https://localhost:1")) +
                               QStringLiteral("/robots.txt"));
+    }
+
+    std::unique_ptr<QProcess> start(const QStringList& arguments, bool internet = true) const {
+        this->internet(internet);
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment(internet));
 #ifndef _WIN32
@@ -518,6 +520,7 @@ TEST_F(UpdaterRunTest, TheLauncherStartsInItsOwnFolderWhenTheHomePathHasBlanks) 
     // A home whose path's first word (up to the blank) names another folder.
     const QString home = w.world.root() + QStringLiteral("/clinic home, 2");
     QDir().mkpath(w.world.root() + QStringLiteral("/clinic"));
+    w.internet(false);
 #ifdef _WIN32
     // Moved there: a Windows program runs from its home itself. The launcher notes where it ran.
     ASSERT_TRUE(QDir().rename(w.home(), home));

@@ -7,11 +7,9 @@
 #include "platform/Registry.h"
 #include "platform/TestHooks.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -771,22 +769,9 @@ TEST_F(VerupTest, ReaderInstaller) {
     auto marker = [&](const char* name) {
         return world.root() + QStringLiteral("/started-") + QString::fromLatin1(name);
     };
-#ifdef _WIN32
-    auto installer = [](const char* name) {
-        return QCoreApplication::applicationDirPath() + u'/' + QString::fromLatin1(name);
-    };
-    const auto removeInstallers = qScopeGuard([&] {
-        for (const char* name : {"AdbeRdr920_ja_JP.exe", "AdbeRdr11001_ja_JP.exe"}) {
-            QFile::remove(installer(name));
-            QFile::remove(installer(name) + QStringLiteral(".mode"));
-        }
-    });
-#else
     auto installer = [&](const char* name) { return besideProgram(QString::fromLatin1(name)); };
-#endif
     for (const char* name : {"AdbeRdr920_ja_JP.exe", "AdbeRdr11001_ja_JP.exe"}) {
 #ifdef _WIN32
-        // Windows looks beside the real program, the test program itself.
         writeStandIn(installer(name), QStringLiteral("where\n") + marker(name));
 #else
         writeScript(installer(name), "touch '" + marker(name).toUtf8() + "'\n");
