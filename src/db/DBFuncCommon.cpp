@@ -7,7 +7,6 @@
 #include "common/UiServices.h"
 #include "db/DBConnect.h"
 #include "db/TestHooks.h"
-#include "platform/AppInfo.h"
 #include "platform/DrivePath.h"
 #include "platform/Files.h"
 #include "platform/Process.h"

@@ -1,4 +1,3 @@
-#include "platform/AppInfo.h"
 #include "platform/DrivePath.h"
 #include "platform/Process_os.h"
 
