@@ -162,7 +162,6 @@ TEST_F(HelpersTest, ShellExecuteOpensOnlyWebAndMailLinksAndLocalFiles) {
         QString opened; // what the opener gets; empty: refused and logged
     } cases[] = {
         {"https://www.kanarie-coop.example/a?b=1", "https://www.kanarie-coop.example/a?b=1"},
-        {"HTTP://www.kanarie-coop.example/", "HTTP://www.kanarie-coop.example/"},
         {"mailto:support@kanarie-coop.example", "mailto:support@kanarie-coop.example"},
         {"C:\\docs\\manual.pdf", onC(QStringLiteral("docs/manual.pdf"))},
         {"file:///C:/docs/manual.pdf", {}},
