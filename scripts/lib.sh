@@ -1,5 +1,10 @@
 # shellcheck shell=bash
-# Functions that the demo and benchmark scripts source.
+# Functions that the setup, demo and benchmark scripts source.
+
+# Runs a command that needs root (the package manager): as it is for root, through sudo for a user.
+as_root() {
+    if ((EUID == 0)); then "$@"; else sudo "$@"; fi
+}
 
 # Prints the first loopback port from <first> that is free, with <count> (default 1) free ports
 # from there.

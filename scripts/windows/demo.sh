@@ -42,7 +42,8 @@ bash "$root/scripts/setup.sh"
 bash "$root/scripts/windows/toolchain.sh" >/dev/null
 # The demo presses the launcher's keys itself.
 if ! command -v xdotool >/dev/null; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xdotool >/dev/null
+    as_root env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends xdotool >/dev/null
 fi
 
 step "Building the Windows programs KOASMK.exe and KOAUpdate.exe (no tests) into $build/dist"

@@ -10,9 +10,10 @@
 # Debian's source packages by scripts/windows/qt/build-qt-mingw.sh (35 to 50 minutes on 2 cores).
 # A folder that is ready is used as it is. Its MariaDB client library is then replaced by a patched
 # build (scripts/windows/mariadb-client.sh). The Subversion client that the product delivers goes
-# beside it (scripts/windows/svn-client.sh). Needs root only to install packages.
+# beside it (scripts/windows/svn-client.sh). Needs root (or sudo) only to install packages.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$root/scripts/lib.sh"
 name=qt-6.4.2-mingw-w64-x86_64
 qt=$(realpath -m "${1:-${SMK_QT_WINDOWS:-$HOME/.cache/soramek/$name}}")
 archive=$root/../shared/toolchains/$name.tar.zst
@@ -28,13 +29,13 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
     echo "Installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 # Code page 932 under Wine comes from a Japanese locale.
 if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
-    localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+    as_root localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi
 
 ready=$qt/lib/cmake/Qt6/qt.toolchain.cmake
