@@ -30,7 +30,10 @@ work=$(cd "$2" && pwd)
 server_dir="$work/drives/C/Program Files/MariaDB 10.4"
 data_dir=$server_dir/data
 ini=$data_dir/my.ini
-sock=$work/mysqld.sock
+# A Unix socket's path holds 107 bytes: the socket lives in a short folder of its own, named after
+# the work folder, so that no path of a clone or build folder can break it.
+sock_dir=/tmp/smk-mariadb-$(id -u)-$(printf '%s' "$work" | sha256sum | cut -c1-16)
+sock=$sock_dir/mysqld.sock
 pidfile=$work/mysqld.pid
 errlog=$work/mysqld.err
 outlog=$work/mysqld.out
@@ -206,8 +209,10 @@ wait_until_up() {
 
 start_server() {
     stop_server
-    # sun_path holds 107 bytes plus the terminating NUL.
-    ((${#sock} <= 107)) || die "socket path $sock is too long; use a shorter build directory"
+    # Ours alone: a folder that someone else made under that name is not used.
+    mkdir -p -m 700 "$sock_dir"
+    [[ -d $sock_dir && ! -L $sock_dir && -O $sock_dir && $(stat -c %a "$sock_dir") == 700 ]] ||
+        die "$sock_dir is not a private folder of ours; remove it"
     port_busy "$port" && die "port $port on 127.0.0.1 is already in use"
 
     rm -rf "$server_dir" "$work/app.cnf" "$work/root.cnf" "$errlog" "$outlog" "$work/install-db.log"
@@ -282,5 +287,8 @@ start_server() {
 
 case $action in
 start) start_server ;;
-stop) stop_server ;;
+stop)
+    stop_server
+    rmdir "$sock_dir" 2>/dev/null || true
+    ;;
 esac
