@@ -79,12 +79,10 @@ TEST_F(ProcessTest, RunsInTheWorkingFolderWithTheShowStateAndArguments) {
     QDir().mkpath(QStringLiteral("C:/work dir"));
     const QString out = world.root() + QStringLiteral("/where.txt");
     ProcessRequest request;
-    request.arguments = {helper,
-                         QStringLiteral("where"),
-                         out,
-                         QStringLiteral("a b"),
-                         QStringLiteral("say \"hi\""),
-                         QStringLiteral("end\\")};
+    request.arguments = {helper, QStringLiteral("where"), out, QStringLiteral("a b"),
+                         QStringLiteral("say \"hi\""), QStringLiteral("end\\"),
+                         // Quoted for its blank: the backslashes before the closing quote double.
+                         QStringLiteral("C:\\clinic home\\")};
     request.workingFolder = QStringLiteral("C:\\work dir\\");
     request.showState = SwHide;
     ASSERT_EQ(runProcess(request), 0);
@@ -92,8 +90,9 @@ TEST_F(ProcessTest, RunsInTheWorkingFolderWithTheShowStateAndArguments) {
     EXPECT_EQ(QDir(lines.value(0)).canonicalPath(),
               QDir(QStringLiteral("C:/work dir")).canonicalPath());
     EXPECT_EQ(lines.value(1), QStringLiteral("0"));
-    EXPECT_EQ(lines.mid(2), (QStringList{QStringLiteral("a b"), QStringLiteral("say \"hi\""),
-                                         QStringLiteral("end\\")}));
+    EXPECT_EQ(lines.mid(2),
+              (QStringList{QStringLiteral("a b"), QStringLiteral("say \"hi\""),
+                           QStringLiteral("end\\"), QStringLiteral("C:\\clinic home\\")}));
 }
 
 TEST_F(ProcessTest, StandardInputDataAndFiles) {
