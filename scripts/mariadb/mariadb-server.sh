@@ -31,7 +31,8 @@ server_dir="$work/drives/C/Program Files/MariaDB 10.4"
 data_dir=$server_dir/data
 ini=$data_dir/my.ini
 # A Unix socket's path holds 107 bytes: the socket lives in a short folder of its own, named after
-# the work folder, so that no path of a clone or build folder can break it.
+# the work folder, so that no path of a clone or build folder can break it. The folder stays: the
+# my.ini names it for whoever starts the server later (the service tests, the demo's service).
 sock_dir=/tmp/smk-mariadb-$(id -u)-$(printf '%s' "$work" | sha256sum | cut -c1-16)
 sock=$sock_dir/mysqld.sock
 pidfile=$work/mysqld.pid
@@ -287,8 +288,5 @@ start_server() {
 
 case $action in
 start) start_server ;;
-stop)
-    stop_server
-    rmdir "$sock_dir" 2>/dev/null || true
-    ;;
+stop) stop_server ;;
 esac
