@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QThread>
 #include <optional>
@@ -60,27 +59,9 @@ bool failWith(QString& errMsg, const QString& tag, const QString& reason) {
     return false;
 }
 
-// A value of a client option file: in double quotes, with the escapes its reader undoes, so that
-// no character ends the line or the value. The reader has no escape for NUL and reads lines of up
-// to 4094 bytes: such values are refused.
 // The client's option files carry the process id of their program, so that a later run can tell
 // those that a killed run left behind, its password in them.
 const QString clientOptionsPrefix = QStringLiteral("smkclient-");
-
-void removeClientOptionLeftovers(const QString& folder) {
-    static const QRegularExpression ours(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(clientOptionsPrefix) + QStringLiteral("(\\d+)-\\w{6}\\.cnf")));
-    for (const QFileInfo& entry : QDir(folder).entryInfoList(
-             {clientOptionsPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch match = ours.match(entry.fileName());
-        if (!match.hasMatch())
-            continue;
-        // Our own number names an earlier process's file: ours exist only inside a run.
-        const qint64 pid = match.captured(1).toLongLong();
-        if (pid == QCoreApplication::applicationPid() || !platform::isProcessRunning(pid))
-            platform::deleteFile(entry.absoluteFilePath());
-    }
-}
 
 // A new option file with `content` for the client, readable by this user alone; its path, or
 // empty.
@@ -88,7 +69,10 @@ QString writeClientOptions(const QByteArray& content) {
     const QString folder = platform::privateFolder();
     if (folder.isEmpty())
         return {};
-    removeClientOptionLeftovers(folder);
+    // Ours exist only inside a run.
+    for (const QString& left :
+         platform::leftoversOfEndedRuns(folder, clientOptionsPrefix, QStringLiteral(".cnf")))
+        platform::deleteFile(left);
     const QString base = KOAPathJoin(folder, clientOptionsPrefix) +
                          QString::number(QCoreApplication::applicationPid()) + u'-';
     constexpr quint32 sixDigits = quint32{36 * 36 * 36} * (36 * 36 * 36); // in base 36
@@ -103,6 +87,9 @@ QString writeClientOptions(const QByteArray& content) {
     return {};
 }
 
+// A value of a client option file: in double quotes, with the escapes its reader undoes, so that
+// no character ends the line or the value. The reader has no escape for NUL and reads lines of up
+// to 4094 bytes: such values are refused.
 std::optional<QString> optionValue(const QString& value) {
     QString escaped;
     for (const QChar c : value) {

@@ -2,10 +2,13 @@
 
 #include "platform/DrivePath.h"
 #include "platform/Files_os.h"
+#include "platform/Process.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace platform {
 
@@ -30,6 +33,26 @@ bool sameContent(const QString& first, const QString& second) {
             return false;
     }
     return true;
+}
+
+QStringList leftoversOfEndedRuns(const QString& folder, const QString& prefix,
+                                 const QString& suffix) {
+    const QRegularExpression ours(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(prefix) + QStringLiteral("(\\d+)-\\w{6}") +
+        QRegularExpression::escape(suffix)));
+    QStringList left;
+    for (const QFileInfo& entry :
+         QDir(mapPath(folder))
+             .entryInfoList({prefix + u'*'}, QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                 QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch match = ours.match(entry.fileName());
+        if (!match.hasMatch() || isLink(entry.absoluteFilePath()))
+            continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        if (pid == QCoreApplication::applicationPid() || !isProcessRunning(pid))
+            left << entry.absoluteFilePath();
+    }
+    return left;
 }
 
 bool removeOwnFolder(const QString& folder, const QStringList& names) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // File operations with the failure classes that Windows reports. Paths are mapped drive paths or
 // native paths.
@@ -50,6 +51,13 @@ QString privateFolder();
 // access list that grants the user and nobody else (a file's mode bits there mean nothing),
 // elsewhere with mode 0600. False when it cannot.
 bool writePrivateFile(const QString& path, const QByteArray& content);
+
+// What runs of our programs that were killed part-way left in `folder`: the entries named
+// "<prefix><process id>-<six letters or digits><suffix>" whose process no longer runs, or that
+// carry this process's own number (Windows reuses process numbers at once: a caller asks before it
+// makes its own). A link or junction under such a name leads elsewhere and is never among them.
+QStringList leftoversOfEndedRuns(const QString& folder, const QString& prefix,
+                                 const QString& suffix = {});
 
 // Removes the files `names` of `folder`, then the folder when that leaves it empty; nothing that
 // is a link is followed or removed, nothing else of the folder is touched. True when it is gone.

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -143,21 +142,10 @@ private:
 } // namespace
 
 void SvnRemoveStaleCaptures() {
-    static const QRegularExpression ours(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(capturePrefix) + QStringLiteral("(\\d+)-\\w{6}")));
-    const QDir temp(platform::tempFolder());
-    for (const QFileInfo& entry :
-         temp.entryInfoList({capturePrefix + u'*'}, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden)) {
-        const QRegularExpressionMatch match = ours.match(entry.fileName());
-        // A junction or link under our name leads somewhere else.
-        if (!match.hasMatch() || platform::isLink(entry.absoluteFilePath()))
-            continue;
-        // Our own number names an earlier process's folders (Windows reuses process numbers at
-        // once): this runs before our first capture.
-        const qint64 pid = match.captured(1).toLongLong();
-        if (pid == QCoreApplication::applicationPid() || !platform::isProcessRunning(pid))
-            platform::removeOwnFolder(entry.absoluteFilePath(), captureFiles);
-    }
+    // This runs before our first capture.
+    for (const QString& folder :
+         platform::leftoversOfEndedRuns(platform::tempFolder(), capturePrefix))
+        platform::removeOwnFolder(folder, captureFiles);
 }
 
 void SvnSetRepositoryRoots(const QString& productionRoot, const QString& testRoot) {
