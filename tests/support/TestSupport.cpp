@@ -244,16 +244,16 @@ bool isOwnerOnly(const QString& path) {
 void installBuiltProgram(const QString& program, const QString& path) {
 #ifdef _WIN32
     copyProgram(program, path);
+    // The DLLs the build put beside it, and those of its plugin folders.
     const QDir from = QFileInfo(program).dir();
     const QDir to = QFileInfo(path).dir();
-    QStringList files{QStringLiteral("libmariadb.dll")};
-    for (const QString& folder : from.entryList(
-             {QStringLiteral("platforms"), QStringLiteral("sqldrivers"), QStringLiteral("tls"),
-              QStringLiteral("styles"), QStringLiteral("imageformats")},
-             QDir::Dirs)) {
-        to.mkpath(folder);
-        for (const QString& plugin : QDir(from.filePath(folder)).entryList(QDir::Files))
+    const QStringList dlls{QStringLiteral("*.dll")};
+    QStringList files = from.entryList(dlls, QDir::Files);
+    for (const QString& folder : from.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString& plugin : QDir(from.filePath(folder)).entryList(dlls, QDir::Files)) {
+            to.mkpath(folder);
             files << folder + u'/' + plugin;
+        }
     }
     for (const QString& file : files) {
         QFile::remove(to.filePath(file));

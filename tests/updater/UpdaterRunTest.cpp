@@ -188,7 +188,7 @@ public:
         return relative.isEmpty() ? world.home() : world.home() + u'/' + relative;
     }
 
-    QProcessEnvironment environment(bool internet = true) const {
+    QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("SMK_HOME"), world.home());
         env.insert(QStringLiteral("SMK_DRIVE_ROOT"), world.root() + QStringLiteral("/drives"));
@@ -199,15 +199,14 @@ public:
         // The Linux stand-ins' answers. A Windows updater trusts the test CA through the prefix's
         // certificate store and reports the prefix's Windows 10.
         env.insert(QStringLiteral("SMK_CA_FILE"), qEnvironmentVariable("SMK_TEST_CA_FILE"));
-        env.insert(QStringLiteral("SMK_INTERNET_STATE"),
-                   internet ? QStringLiteral("1") : QStringLiteral("0"));
+        env.insert(QStringLiteral("SMK_INTERNET_STATE"), QStringLiteral("1"));
         env.insert(QStringLiteral("SMK_OS_VERSION"), QStringLiteral("10.0.19045"));
         env.insert(QStringLiteral("SMK_COMPUTER_NAME"), QStringLiteral("reception.clinic.example"));
         return env;
     }
 
-    // Windows says it is connected: there a workstation without internet is one whose robots file
-    // does not answer.
+    // The machine says it is connected (Windows, and the stand-in as set above): a workstation
+    // without internet is one whose robots file does not answer, on both systems.
     void internet(bool up) const {
         KOASetConfigValue(QStringLiteral("config"), QStringLiteral("robots"),
                           (up ? qEnvironmentVariable("SMK_TEST_HTTPS_BASE")
@@ -218,7 +217,7 @@ public:
     std::unique_ptr<QProcess> start(const QStringList& arguments, bool internet = true) const {
         this->internet(internet);
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(environment(internet));
+        process->setProcessEnvironment(environment());
 #ifndef _WIN32
         // A group of its own, so that a test can kill the run together with its client.
         process->setChildProcessModifier([] { ::setpgid(0, 0); });
@@ -537,7 +536,7 @@ TEST_F(UpdaterRunTest, TheLauncherStartsInItsOwnFolderWhenTheHomePathHasBlanks) 
     const QString expected = QStringLiteral("100 @") + QDir(w.home()).canonicalPath();
 #endif
     QProcess run;
-    QProcessEnvironment env = w.environment(false);
+    QProcessEnvironment env = w.environment();
     env.insert(QStringLiteral("SMK_HOME"), home);
     run.setProcessEnvironment(env);
     run.start(home + QStringLiteral("/KOAUpdate.exe"), QStringList());
