@@ -10,26 +10,22 @@ seconds=${1:-600}
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
     -DSMK_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz_IniFile fuzz_NewsCsv fuzz_PeVersion \
-    fuzz_DeliveredLists
+cmake --build "$build" -j"$(nproc)" --target smk_fuzz
 
 export ASAN_OPTIONS=abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-declare -A seeds=(
-    [IniFile]="$root/tests/fuzz/seeds/ini"
-    [NewsCsv]="$root/tests/fuzz/seeds/news $root/scripts/demo"
-    [PeVersion]="$root/tests/platform/fixtures/pe"
-    [DeliveredLists]="$root/tests/fuzz/seeds/lists"
-)
 mkdir -p "$build/findings"
-for target in IniFile NewsCsv PeVersion DeliveredLists; do
+# The harnesses and their seed folders, as tests/fuzz/CMakeLists.txt lists them.
+mapfile -t harnesses <"$build/fuzz-targets.txt"
+for harness in "${harnesses[@]}"; do
+    IFS=$'\t' read -r -a fields <<<"$harness"
+    target=${fields[0]} program=${fields[1]}
     corpus=$build/corpus/$target
     mkdir -p "$corpus"
     echo "== fuzz_$target for ${seconds}s"
-    # shellcheck disable=SC2086 # the seed folders are a list
-    "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+    "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
         -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
-        "$corpus" ${seeds[$target]} 2>"$build/fuzz_$target.log" ||
+        "$corpus" "${fields[@]:2}" 2>"$build/fuzz_$target.log" ||
         { tail -n 60 "$build/fuzz_$target.log"; exit 1; }
     grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$build/fuzz_$target.log" || true
     echo "corpus: $(find "$corpus" -type f | wc -l) inputs"
