@@ -42,7 +42,7 @@ trap cleanup EXIT
 bash "$repository" start "$work" "$https_port" "$programs"
 SMK_DEMO_HTTPS_PORT=$https_port SMK_DEMO_DB_PORT=$db_port bash "$root/scripts/make-demo-home.sh" "$work"
 
-start_xvfb 99 /dev/null
+start_xvfb /dev/null
 
 export DISPLAY=:$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$runtime
 export SMK_HOME=$work/home SMK_DRIVE_ROOT=$work/drives SMK_INTERNET_STATE=1

@@ -19,34 +19,28 @@ free_port() { # <first> [<count>]
     done
 }
 
-# Starts Xvfb on the first free display from <first>, its messages to <log>. Sets `display` (its
-# number) and `xvfb` (its process) for the caller.
-start_xvfb() { # <first> <log>
-    display=$1
-    while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do
-        display=$((display + 1))
-    done
-    Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$2" 2>&1 &
+# Starts Xvfb with a screen of <geometry> (default 1280x800x24), its messages to <log>. It takes a
+# free display itself and names it once it serves it (-displayfd). Sets `display` (its number)
+# and `xvfb` (its process) for the caller.
+start_xvfb() { # <log> [<geometry>]
+    local number i
+    number=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${2:-1280x800x24}" -nolisten tcp 3>"$number" >"$1" 2>&1 &
     xvfb=$!
-    local i
     for ((i = 0; i < 100; i++)); do
-        [[ -e /tmp/.X11-unix/X$display ]] && return 0
+        # Whole once its line has ended.
+        # shellcheck disable=SC2034 # the caller's
+        if read -r display <"$number"; then
+            rm -f "$number"
+            return 0
+        fi
         kill -0 "$xvfb" 2>/dev/null || break
         sleep 0.1
     done
-    echo "Xvfb did not start on :$display" >&2
-    cat "$2" >&2
+    rm -f "$number"
+    echo "Xvfb did not start" >&2
+    cat "$1" >&2
     return 1
-}
-
-# Builds linux-bridge.exe (tests/support/LinuxBridgeMain.cpp) at <path> when it is older than its
-# source: the Windows program through which Windows programs run Linux ones under Wine.
-build_linux_bridge() { # <path>
-    local source
-    source=$(dirname "${BASH_SOURCE[0]}")/../tests/support/LinuxBridgeMain.cpp
-    [[ $1 -nt $source ]] && return 0
-    x86_64-w64-mingw32-g++-posix -O2 -std=c++17 -Wall -Wextra -Wshadow -Wnon-virtual-dtor \
-        -Woverloaded-virtual -municode -static -s -o "$1" "$source"
 }
 
 # Runs "$@" once and prints its wall time in milliseconds; fails, saying so, when it fails.

@@ -36,10 +36,9 @@ cmake --build "$host_build" -j2 --target smk_bench_window_start
 watch=$host_build/bench/smk_bench_window_start
 work=$build/bench-launcher
 mkdir -p "$work"
-bridge=$work/linux-bridge.exe
-source "$root/scripts/lib.sh"
+source "$root/scripts/windows/lib.sh"
 source "$root/scripts/bench-turns.sh"
-build_linux_bridge "$bridge"
+bridge=$(linux_bridge "$build")
 
 db_port=$(free_port "${SMK_BENCH_DB_PORT:-13490}")
 https_port=$(free_port "${SMK_BENCH_HTTPS_PORT:-18490}" 2)
@@ -48,23 +47,9 @@ repository=$root/scripts/demo-repository.sh
 prefix=$work/prefix
 xvfb=""
 wine_up=""
-# The service's server dies with its service program: the service is stopped first.
-service_state() {
-    wine sc query MariaDB 2>/dev/null | sed -n 's/^ *STATE *: *[0-9]* *//p' | tr -d '\r'
-}
-wait_service() { # <state>
-    local i
-    for ((i = 0; i < 300; i++)); do
-        [[ $(service_state) == "$1" ]] && return 0
-        sleep 0.1
-    done
-    return 1
-}
 cleanup() {
     if [[ -n $wine_up ]]; then
-        if wine sc stop MariaDB >/dev/null 2>&1; then
-            wait_service STOPPED || true
-        fi
+        mariadb_service_stop || true
         wineserver -k 2>/dev/null || true
     fi
     if [[ -n $xvfb ]]; then
@@ -79,13 +64,13 @@ trap cleanup EXIT
 bash "$repository" start "$work" "$https_port" "$dist"
 SMK_DEMO_HTTPS_PORT=$https_port SMK_DEMO_DB_PORT=$db_port bash "$root/scripts/make-demo-home.sh" "$work"
 
-start_xvfb 99 /dev/null
+start_xvfb /dev/null
 
 echo "Installing the launcher and the MariaDB service in the Wine prefix $prefix"
 bash "$root/scripts/windows/prefix.sh" "$prefix"
 unset SMK_HOME SMK_DRIVE_ROOT
-export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-export WINEDLLOVERRIDES="mscoree=;mshtml=" DISPLAY=:$display
+wine_env "$prefix"
+export DISPLAY=:$display
 wineserver -p
 wine_up=1
 
@@ -102,28 +87,15 @@ rm "$c/BareClient/KOASMK.exe" "$c/BareClient/KOAUpdate.exe"
 cp "$build/bench/smk_bench_bare_client.exe" "$c/BareClient/"
 cp -a "$work/drives/C/カナリエ" "$c/"
 
-# Where the launcher looks for the server: the 32-bit programs' folder when there is one.
-if [[ -d "$c/Program Files (x86)" ]]; then
-    server_folder="C:\\Program Files (x86)\\MariaDB 10.4"
-else
-    server_folder="C:\\Program Files\\MariaDB 10.4"
-fi
-server=$c/${server_folder#C:\\}
-server=${server//\\//}
-ini=$work/drives/C/Program\ Files/MariaDB\ 10.4/data/my.ini
-mkdir -p "$server/data" "$server/bin"
-cp "$ini" "$server/data/my.ini"
-cp "$bridge" "$server/bin/mysqld.exe"
+server=$(mariadb_server_folder)
+mkdir -p "$server/data"
+cp "$work/drives/C/Program Files/MariaDB 10.4/data/my.ini" "$server/data/"
 # As root, mariadbd runs only when told to.
 as_root=()
 [[ $(id -u) -eq 0 ]] && as_root=(--user=root)
 # A service has no console: the server's messages go to a file of ours.
-printf '%s\n' service /usr/sbin/mariadbd "--defaults-file=$ini" "${as_root[@]}" \
-    "--log-error=$work/mysqld.service.err" >"$server/bin/mysqld.exe.bridge"
-wine sc delete MariaDB >/dev/null 2>&1 || true
-wine sc create MariaDB binpath= "\"$server_folder\\bin\\mysqld.exe\" MariaDB" >/dev/null
-wine sc start MariaDB >/dev/null
-wait_service RUNNING || { echo "bench-launcher: the MariaDB service did not start" >&2; exit 1; }
+mariadb_service_install "$bridge" "${as_root[@]}" "--log-error=$work/mysqld.service.err"
+mariadb_service_start || { echo "bench-launcher: the MariaDB service did not start" >&2; exit 1; }
 
 # The demo CA is trusted as a workstation trusts its server's: in the machine's certificate store,
 # for the launcher and the bare client alike.

@@ -19,7 +19,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${SMK_WINDOWS_BENCH_BUILD_DIR:-$root/build-windows-bench}
 runs=${SMK_BENCH_RUNS:-7}
 files=1500
-source "$root/scripts/lib.sh"
+source "$root/scripts/windows/lib.sh"
 source "$root/scripts/bench-turns.sh"
 
 echo "Building the Windows programs (release) into $build"
@@ -67,8 +67,7 @@ echo "Installing the programs in a fresh Wine prefix $prefix"
 # Its certificate store keeps the CAs of earlier runs, whose repository had another demo CA.
 rm -rf "$prefix"
 bash "$root/scripts/windows/prefix.sh" "$prefix"
-export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+wine_env "$prefix"
 wineserver -p
 wine_up=1
 c=$prefix/drive_c
@@ -80,12 +79,11 @@ cp -a "$work/home/." "$home/"
 rm -f "$home/subversion/svn.exe"
 cp -a "$dist/." "$home/"
 cp -a "$work/drives/C/カナリエ" "$c/"
-server=$c/Program\ Files/MariaDB\ 10.4
-[[ -d $c/Program\ Files\ \(x86\) ]] && server=$c/Program\ Files\ \(x86\)/MariaDB\ 10.4
+server=$(mariadb_server_folder)
 mkdir -p "$server/data"
 cp "$work/drives/C/Program Files/MariaDB 10.4/data/my.ini" "$server/data/"
 ca=$work/repository/ca.pem
-printf '[global]\r\nssl-authority-files = Z:%s\r\n' "${ca//\//\\}" >"$home/subversion/config/servers"
+printf '[global]\r\nssl-authority-files = %s\r\n' "$(windows_path "$ca")" >"$home/subversion/config/servers"
 base=https://localhost:$https_port
 ini() { # <repository root>: the member upload goes to the demo repository's "setInfo"
     printf '[config]\r\nurl=%s\r\nrobots=%s\r\n[svn]\r\nconfigdir=C:\\Soramek\\subversion\\config\r\ntesturl=%s\r\n' \
@@ -116,14 +114,14 @@ svn_exe='"C:\Soramek\subversion\svn.exe"'
 } >"$c/bench/checkout.cmd"
 
 updater() { wine 'C:\Soramek\KOAUpdate.exe' /n >/dev/null 2>&1; }
-no_copies() { rm -rf "$home/bin" "$home/data"; }
+no_copies() { rm -rf "${home:?}/bin" "${home:?}/data"; }
 compare() { # <title> <prepare> <ours> <theirs>
     local ours=() theirs=() i
     for ((i = 0; i < runs; i++)); do
         $2
-        ours+=("$(timed $3)")
+        ours+=("$(timed "$3")")
         $2
-        theirs+=("$(timed $4)")
+        theirs+=("$(timed "$4")")
     done
     local a b
     a=$(median "${ours[@]}") b=$(median "${theirs[@]}")

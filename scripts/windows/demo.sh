@@ -13,7 +13,7 @@
 #   SMK_WINDOWS_DEMO_HTTPS_PORT  its HTTPS update repository (default 18416)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-source "$root/scripts/lib.sh"
+source "$root/scripts/windows/lib.sh"
 build=$(realpath -m "${SMK_WINDOWS_BUILD_DIR:-$root/build-windows-demo}")
 demo=$build/demo
 prefix=$demo/prefix
@@ -28,14 +28,6 @@ esac
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 step() { printf '\n== %s\n' "$*"; }
-# A Windows path as Wine maps it for a Linux one (drive Z: is the Linux root).
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-# A Windows program standing in for a Linux one: the bridge and its command, one line each.
-bridge() { # <path.exe> <command line>...
-    mkdir -p "$(dirname "$1")"
-    cp "$build/linux-bridge.exe" "$1"
-    printf '%s\n' "${@:2}" >"$1.bridge"
-}
 
 step "Installing the Debian packages that building and the demo need (scripts/setup.sh, scripts/windows/toolchain.sh)"
 bash "$root/scripts/setup.sh"
@@ -55,7 +47,7 @@ setup=$(bash "$root/scripts/windows/package.sh")
 echo "$setup"
 
 step "Building the bridge linux-bridge.exe, through which Windows programs run Linux ones under Wine"
-build_linux_bridge "$build/linux-bridge.exe"
+bridge=$(linux_bridge "$build")
 
 step "Building JHUPD.exe, the Windows stand-in for the claims systems' updater (scripts/demo/JHUPD.c)"
 x86_64-w64-mingw32-gcc-posix -O2 -Wall -municode -static -s -o "$build/JHUPD.exe" \
@@ -67,18 +59,12 @@ cmake -S "$root/scripts/demo/screenshot" -B "$build/demo-tools" -DCMAKE_BUILD_TY
 cmake --build "$build/demo-tools"
 
 # Everything started from here on is stopped on the way out, whatever way that is.
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree=;mshtml="
 repository=$root/scripts/demo-repository.sh
 repository_started=0 wine_started=0 xvfb=''
 cleanup() {
     if ((wine_started)); then
         step "Stopping the MariaDB service and Wine"
-        # Its server ends with the service; ending Wine first would kill it uncleanly.
-        wine sc stop MariaDB >/dev/null 2>&1 || true
-        for _ in $(seq 60); do
-            wine sc query MariaDB 2>/dev/null | grep -q STOPPED && break
-            sleep 0.5
-        done
+        mariadb_service_stop || true
         wineserver -k 2>/dev/null || true
     fi
     if [[ -n $xvfb ]]; then kill "$xvfb" 2>/dev/null || true; fi
@@ -98,12 +84,11 @@ step "Laying out the demo home $demo/home (version-up pending, news, sample prac
 SMK_DEMO_HTTPS_PORT=$https_port SMK_DEMO_DB_PORT=$db_port \
     bash "$root/scripts/make-demo-home.sh" "$demo"
 
-start_xvfb 70 "$demo/xvfb.log"
+start_xvfb "$demo/xvfb.log"
 step "Started a private X display :$display (Xvfb)"
 export DISPLAY=:$display
 
-# Code page 932 and locale 1041 under Wine.
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+wine_env "$prefix"
 step "Making a fresh Wine prefix $prefix (Japanese locale, code page 932, IPA font)"
 if [[ -d $prefix ]]; then wineserver -k 2>/dev/null || true; fi
 rm -rf "$prefix" "$demo/wine.log"
@@ -126,22 +111,15 @@ for entry in "$demo/drives/C"/*; do
     [[ $(basename "$entry") == "Program Files" ]] || cp -a "$entry" "$drive_c/"
 done
 
-# On 64-bit Windows the programs look for the server under "Program Files (x86)".
-server=$drive_c/Program\ Files/MariaDB\ 10.4
-[[ -d $drive_c/Program\ Files\ \(x86\) ]] && server=$drive_c/Program\ Files\ \(x86\)/MariaDB\ 10.4
-server_windows=C:${server#"$drive_c"}
-server_windows=${server_windows//\//\\}
-step "Registering the MariaDB service ($server_windows, the demo server on port $db_port, stopped)"
+server=$(mariadb_server_folder)
+step "Registering the MariaDB service ($(windows_path "$server"), the demo server on port $db_port, stopped)"
 data=$demo/drives/C/Program\ Files/MariaDB\ 10.4/data
 # A database kept from a run on other ports still serves on ours.
 sed -i "s/^port=.*/port=$db_port/" "$data/my.ini"
 mkdir -p "$server"
 ln -sfn "$data" "$server/data"
-bridge "$server/bin/mysqld.exe" service /usr/sbin/mariadbd '%*' --user=root
-bridge "$server/bin/mysql.exe" /usr/bin/mariadb
-# Its name last, as Windows hands it to a server; the bridge keeps it from mariadbd.
-command="\"$server_windows\\bin\\mysqld.exe\" \"--defaults-file=$server_windows\\data\\my.ini\" MariaDB"
-wine sc create MariaDB binPath= "$command" >/dev/null 2>>"$demo/wine.log"
+mariadb_service_install "$bridge" --user=root 2>>"$demo/wine.log"
+bridge_to "$bridge" "$server/bin/mysql.exe" /usr/bin/mariadb
 
 step "Trusting the demo CA in the prefix's machine certificate store, as an administrator would"
 # The launcher's and the updater's HTTPS checks go through Windows, which finds it there.

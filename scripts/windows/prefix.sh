@@ -3,12 +3,12 @@
 # code page 932, a Japanese font the programs can use, and no dialogs of Wine's own.
 #
 # Usage: scripts/windows/prefix.sh PREFIX
-# Run programs in it with: WINEPREFIX=PREFIX LANG=ja_JP.UTF-8 WINEDEBUG=-all wine PROGRAM.exe
+# Run programs in it with the environment of wine_env (scripts/windows/lib.sh):
+#   (source scripts/windows/lib.sh && wine_env PREFIX && wine PROGRAM.exe)
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 prefix=$(realpath -m "$1")
-export WINEPREFIX=$prefix LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 WINEDEBUG=-all WINEARCH=win64
-# No Gecko or Mono installers: nothing here needs them, and they would ask.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+wine_env "$prefix"
 if [[ ! -f $prefix/system.reg ]]; then
     mkdir -p "$prefix"
     wineboot -i >/dev/null 2>&1

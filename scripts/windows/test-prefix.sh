@@ -8,6 +8,7 @@
 #   stop   stops Xvfb and the template's wineserver
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/lib.sh"
 dir=$(realpath -m "$2")
 mkdir -p "$dir"
 stop_display() {
@@ -20,13 +21,13 @@ case $1 in
 start)
     stop_display
     bash "$here/prefix.sh" "$dir/template"
-    folders=()
-    for folder in "${@:3}"; do
-        folders+=("Z:${folder//\//\\}")
-    done
     key='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
     (
-        export WINEPREFIX=$dir/template WINEDEBUG=-all
+        wine_env "$dir/template"
+        folders=()
+        for folder in "${@:3}"; do
+            folders+=("$(windows_path "$folder")")
+        done
         path=$(wine reg query "$key" /v PATH | tr -d '\r' | sed -n 's/^ *PATH *REG_[A-Z_]* *//p')
         IFS=';'
         [[ ";$path;" == *";${folders[*]};"* ]] ||
@@ -35,22 +36,15 @@ start)
         wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null
         wineserver -k 2>/dev/null || true
     )
-    # Xvfb picks a free display itself and writes its number once it serves it.
-    : >"$dir/display.number"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display.number" \
-        >"$dir/xvfb.log" 2>&1 &
-    echo $! >"$dir/xvfb.pid"
-    for _ in $(seq 100); do
-        [[ -s $dir/display.number ]] && break
-        sleep 0.1
-    done
-    [[ -s $dir/display.number ]] || { echo "Xvfb did not start: $(cat "$dir/xvfb.log")" >&2; exit 1; }
-    echo ":$(tr -d '\n' <"$dir/display.number")" >"$dir/display"
+    start_xvfb "$dir/xvfb.log" 1280x1024x24
+    echo "$xvfb" >"$dir/xvfb.pid"
+    echo ":$display" >"$dir/display"
     echo "Wine template $dir/template, display $(cat "$dir/display")"
     ;;
 stop)
     stop_display
-    WINEPREFIX=$dir/template wineserver -k 2>/dev/null || true
+    wine_env "$dir/template"
+    wineserver -k 2>/dev/null || true
     ;;
 *)
     echo "usage: $0 start|stop DIR" >&2

@@ -5,7 +5,8 @@
 #
 # Usage: scripts/windows/trust-ca.sh PREFIX CA.pem
 set -euo pipefail
-prefix=$(realpath "$1")
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+wine_env "$(realpath "$1")"
 der=$(mktemp)
 trap 'rm -f "$der"' EXIT
 openssl x509 -in "$2" -outform DER -out "$der"
@@ -15,6 +16,6 @@ le32() { printf '%08x' "$1" | sed 's/\(..\)\(..\)\(..\)\(..\)/\4\3\2\1/'; }
 # The store's serialized form: the SHA-1 hash property (3), then the certificate itself (32).
 blob=03000000$(le32 1)$(le32 20)${thumb,,}20000000$(le32 1)$(le32 "$(stat -c %s "$der")")
 blob+=$(od -An -v -tx1 "$der" | tr -d ' \n')
-WINEPREFIX=$prefix WINEDEBUG=-all wine reg add \
+wine reg add \
     "HKLM\\Software\\Microsoft\\SystemCertificates\\ROOT\\Certificates\\$thumb" \
     /v Blob /t REG_BINARY /d "$blob" /f >/dev/null

@@ -10,12 +10,15 @@
 #   SMK_WINE_TRUST_TEST_CA  1: the prefix's machine store trusts the test CA (SMK_TEST_CA_FILE), as a
 #                           workstation trusts its update server's, for the programs run as processes
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/lib.sh"
 dir=${SMK_WINE_DIR:?SMK_WINE_DIR names the folder of test-prefix.sh}
 [[ -f $dir/display ]] || { echo "wine-run: no display; run test-prefix.sh start $dir" >&2; exit 1; }
 # Beside the template, so that its system files can be hard links.
 prefix=$(mktemp -d "$dir/run-XXXXXX")
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64 LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-export WINEDLLOVERRIDES="mscoree=;mshtml=" DISPLAY=$(cat "$dir/display")
+wine_env "$prefix"
+DISPLAY=$(cat "$dir/display")
+export DISPLAY
 cleanup() {
     wineserver -k 2>/dev/null || true
     rm -rf "$prefix"
@@ -38,7 +41,7 @@ done
 # One wineserver for the whole run: starting one per program start costs seconds.
 wineserver -p
 if [[ ${SMK_WINE_TRUST_TEST_CA:-} == 1 ]]; then
-    bash "$(dirname "${BASH_SOURCE[0]}")/trust-ca.sh" "$prefix" "${SMK_TEST_CA_FILE:?}"
+    bash "$here/trust-ca.sh" "$prefix" "${SMK_TEST_CA_FILE:?}"
 fi
 if [[ $1 == *.sh ]]; then
     bash "$@"
