@@ -6,8 +6,8 @@
 # delivered folder has them, and the window platform the tests run it on.
 set(SMK_WINDOWS_PLUGINS platforms/qwindows sqldrivers/qsqlmysql tls/qschannelbackend
     styles/qwindowsvistastyle imageformats/qico)
-function(smk_windows_program target description version)
-  smk_windows_resources(${target} "${description}" ${version})
+function(smk_windows_program target)
+  smk_windows_resources(${target})
   qt_add_resources(${target} qt_conf PREFIX /qt/etc BASE ${PROJECT_SOURCE_DIR}/cmake/windows
     FILES ${PROJECT_SOURCE_DIR}/cmake/windows/qt.conf)
   set(qt ${QT6_INSTALL_PREFIX})
@@ -22,10 +22,11 @@ function(smk_windows_program target description version)
   add_custom_command(TARGET ${target} POST_BUILD ${copies} VERBATIM)
 endfunction()
 
-# smk_windows_resources(<target> <description> <version> [NAME <program name>])
-# Gives a Windows program its version resource and the application icon, and makes it a windowed
-# program (no console). The strings are the ones GetFileVersionInfo reads back.
-function(smk_windows_resources target description version)
+# smk_windows_resources(<target> [NAME <program name>])
+# Gives a Windows program the version resource of our program of that name (the target's by
+# default; see Programs.cmake) and the application icon, and makes it a windowed program (no
+# console).
+function(smk_windows_resources target)
   cmake_parse_arguments(R "" "NAME" "" ${ARGN})
   set(ico ${CMAKE_BINARY_DIR}/soramek.ico)
   if(NOT TARGET smk_icon)
@@ -41,9 +42,8 @@ function(smk_windows_resources target description version)
   if(R_NAME)
     set(SMK_NAME ${R_NAME})
   endif()
-  set(SMK_DESCRIPTION ${description})
-  set(SMK_VERSION ${version})
-  string(REPLACE "." "," SMK_VERSION_COMMAS ${version})
+  smk_program(${SMK_NAME} SMK_DESCRIPTION SMK_VERSION)
+  string(REPLACE "." "," SMK_VERSION_COMMAS ${SMK_VERSION})
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/VersionInfo.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
@@ -51,3 +51,9 @@ function(smk_windows_resources target description version)
   add_dependencies(${target} smk_icon)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
 endfunction()
+
+# What the setup program (scripts/windows/setup.nsi, made by scripts/windows/package.sh) says of
+# the product: build-windows/Product.nsh.
+smk_program(KOASMK launcher_description SMK_LAUNCHER_VERSION)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/Product.nsh.in ${CMAKE_BINARY_DIR}/Product.nsh
+  @ONLY)

@@ -11,9 +11,9 @@ build=${SMK_WINDOWS_BUILD_DIR:-$root/build-windows}
 dist=$build/dist
 [[ -f $dist/KOASMK.exe ]] || { echo "package: no $dist/KOASMK.exe; run scripts/windows/build.sh" >&2; exit 1; }
 command -v makensis >/dev/null || { echo "package: makensis missing; run scripts/windows/toolchain.sh" >&2; exit 1; }
-version=$(sed -n 's/.*smk_windows_program(KOASMK "[^"]*" \([0-9.]*\)).*/\1/p' \
-    "$root/src/launcher/CMakeLists.txt")
-[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "package: no launcher version" >&2; exit 1; }
+product=$build/Product.nsh
+version=$(sed -n 's/^!define VERSION "\(.*\)"$/\1/p' "$product")
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "package: no version in $product" >&2; exit 1; }
 
 work=$build/setup
 rm -rf "$work"
@@ -33,6 +33,7 @@ bash "$root/cmake/windows/png-to-ico.sh" "$root/src/ui/icons/soramek.png" "$work
     done
 ) > "$work/files.nsh"
 out=$build/SoramekSetup-$version.exe
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DDIST="$dist" -DICON="$work/soramek.ico" \
-    -DFILES="$work/files.nsh" -DOUTFILE="$out" "$root/scripts/windows/setup.nsi" >&2
+makensis -V2 -INPUTCHARSET UTF8 -DPRODUCT_INFO="$product" -DDIST="$dist" \
+    -DICON="$work/soramek.ico" -DFILES="$work/files.nsh" -DOUTFILE="$out" \
+    "$root/scripts/windows/setup.nsi" >&2
 echo "$out"

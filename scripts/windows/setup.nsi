@@ -12,9 +12,11 @@
 ; administrators write, removals never follow a junction or symbolic link, and the home folder
 ; gets its access lists from here instead of from its parent.
 ;
-; makensis -INPUTCHARSET UTF8 -DVERSION=x.y.z.w -DDIST=<dist> -DICON=<ico> -DFILES=<list>
+; makensis -INPUTCHARSET UTF8 -DPRODUCT_INFO=<nsh> -DDIST=<dist> -DICON=<ico> -DFILES=<list>
 ;          -DOUTFILE=<exe>
-; FILES is an include file of package.sh: SMK_FILE and SMK_FOLDER lines for what dist/ holds.
+; PRODUCT_INFO is the build tree's Product.nsh: the product's name, publisher and copyright and the
+; version (cmake/Programs.cmake). FILES is an include file of package.sh: SMK_FILE and SMK_FOLDER
+; lines for what dist/ holds.
 
 ; A 64-bit setup program for 64-bit programs (it cannot start on a 32-bit Windows either).
 Target amd64-unicode
@@ -26,8 +28,7 @@ RequestExecutionLevel admin
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
 
-!define PRODUCT "ソラメク"
-!define PUBLISHER "カナリエ協同組合"
+!include /CHARSET=UTF8 "${PRODUCT_INFO}"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Soramek"
 ; Written by the installer beside the programs: a folder that holds it is one we installed into.
 !define MARKER "soramek-install.marker"
@@ -59,7 +60,7 @@ VIAddVersionKey /LANG=1041 "FileDescription" "${PRODUCT} セットアップ"
 VIAddVersionKey /LANG=1041 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1041 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1041 "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=1041 "LegalCopyright" "Copyright (C) ${PUBLISHER}"
+VIAddVersionKey /LANG=1041 "LegalCopyright" "${COPYRIGHT}"
 
 Var Kind      ; of KIND: none, folder, file or link
 Var KindBits

@@ -1,3 +1,4 @@
+#include "platform/OwnPrograms.h"
 #include "platform/PeVersionReader.h"
 #include "platform/VersionResource_os.h"
 
@@ -5,37 +6,27 @@ namespace platform {
 
 namespace {
 
-struct OwnProgram {
-    const char* baseName;
-    const char* fileDescription;
-    const char* version;
-};
-
-// The entries both programs share; the rest differ per program.
-constexpr OwnProgram ownPrograms[] = {
-    {"KOASMK", "ソラメク", "2.0.1.1"},
-    {"KOAUpdate", "ソラメク ファイル更新プログラム", "1.0.0.1"},
-};
-
+// Off Windows our programs carry no resource of their own: these are the entries that the Windows
+// build writes into theirs (cmake/windows/VersionInfo.rc.in).
 constexpr char ownLanguageBlock[] = "\\StringFileInfo\\041103A4\\";
 
-std::optional<QString> ownEntry(const OwnProgram& program, const QString& entry) {
-    const QString base = QString::fromUtf8(program.baseName);
+std::optional<QString> ownEntry(const own::Program& program, const QString& entry) {
+    const QString base = QString::fromUtf8(program.name);
     const QString e = entry.toLower();
     if (e == u"internalname")
         return base;
     if (e == u"originalfilename")
         return base + QStringLiteral(".exe");
     if (e == u"productname")
-        return QStringLiteral("ソラメク");
+        return QString::fromUtf8(own::productName);
     if (e == u"filedescription")
         return QString::fromUtf8(program.fileDescription);
     if (e == u"fileversion" || e == u"productversion")
         return QString::fromUtf8(program.version);
     if (e == u"companyname")
-        return QStringLiteral("カナリエ協同組合");
+        return QString::fromUtf8(own::companyName);
     if (e == u"legalcopyright")
-        return QStringLiteral("Copyright (C) カナリエ協同組合");
+        return QString::fromUtf8(own::legalCopyright);
     if (e == u"comments" || e == u"legaltrademarks" || e == u"privatebuild" || e == u"specialbuild")
         return QString();
     return std::nullopt;
@@ -59,8 +50,8 @@ std::optional<QString> os::blockString(const QByteArray& block, const QString& s
 }
 
 int os::ownProgramIndex(const QString& baseName) {
-    for (int i = 0; i < int(std::size(ownPrograms)); ++i) {
-        if (baseName == QString::fromUtf8(ownPrograms[i].baseName))
+    for (int i = 0; i < int(std::size(own::programs)); ++i) {
+        if (baseName == QString::fromUtf8(own::programs[i].name))
             return i;
     }
     return -1;
@@ -74,7 +65,7 @@ std::optional<QString> os::ownProgramString(int index, const QString& subBlock) 
     const QString prefix = QString::fromLatin1(ownLanguageBlock);
     if (!subBlock.startsWith(prefix, Qt::CaseInsensitive))
         return std::nullopt;
-    return ownEntry(ownPrograms[index], subBlock.mid(prefix.size()));
+    return ownEntry(own::programs[index], subBlock.mid(prefix.size()));
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "common/SmkException.h"
 #include "common/TestHooks.h"
 #include "platform/AppInfo.h"
+#include "platform/OwnPrograms.h"
 #include "platform/TestHooks.h"
 #include "platform/TextCodec.h"
 
@@ -43,8 +44,9 @@ TEST(HomeFolder, TrailingSeparatorMakesNoDifference) {
 TEST(VersionInfo, OwnProgramsCarryTheirEntries) {
     TestWorld launcher(QStringLiteral("KOASMK"));
     EXPECT_EQ(KOAGetAppVersionInfo(veInternalName), QStringLiteral("KOASMK"));
-    EXPECT_EQ(KOAGetAppVersionInfo(veFileVersion), QStringLiteral("2.0.1.1"));
-    EXPECT_EQ(KOAGetAppVersionInfo(veProductName), QStringLiteral("ソラメク"));
+    EXPECT_EQ(KOAGetAppVersionInfo(veFileVersion),
+              QString::fromUtf8(platform::own::KOASMK.version));
+    EXPECT_EQ(KOAGetAppVersionInfo(veProductName), QString::fromUtf8(platform::own::productName));
     EXPECT_EQ(KOAGetAppVersionInfo(veOriginalFilename), QStringLiteral("KOASMK.exe"));
     EXPECT_EQ(KOAGetAppVersionInfo(12), QString());
     EXPECT_EQ(KOAGetAppVersionInfo(-1), QString());
@@ -52,8 +54,9 @@ TEST(VersionInfo, OwnProgramsCarryTheirEntries) {
     const QString updater = launcher.root() + QStringLiteral("/program/KOAUpdate.exe");
     writeOwnProgram(updater, QStringLiteral("KOAUpdate"));
     EXPECT_EQ(KOAGetFileVersionInfo(updater, veFileDescription),
-              QStringLiteral("ソラメク ファイル更新プログラム"));
-    EXPECT_EQ(KOAGetFileVersionInfo(updater, veProductVersion), QStringLiteral("1.0.0.1"));
+              QString::fromUtf8(platform::own::KOAUpdate.fileDescription));
+    EXPECT_EQ(KOAGetFileVersionInfo(updater, veProductVersion),
+              QString::fromUtf8(platform::own::KOAUpdate.version));
 }
 
 TEST(VersionInfo, OtherProgramsFromTheirPeResource) {
@@ -164,8 +167,10 @@ TEST(MainLog, HeaderFormatAndAppending) {
     ASSERT_EQ(lines.size(), 6);
     const QString stamp = QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2} ");
     EXPECT_EQ(lines[0], QString(60, u'-'));
+    const QString version =
+        QRegularExpression::escape(QString::fromUtf8(platform::own::KOASMK.version));
     EXPECT_TRUE(QRegularExpression(
-                    stamp + QStringLiteral("\\[NONE\\]  KOASMK 2\\.0\\.1\\.1 ログモード: INFO$"))
+                    stamp + QStringLiteral("\\[NONE\\]  KOASMK %1 ログモード: INFO$").arg(version))
                     .match(lines[1])
                     .hasMatch())
         << lines[1].toStdString();

@@ -3,6 +3,7 @@
 #include "common/FuncCommon.h"
 #include "common/KOACommon.h"
 #include "common/SmkException.h"
+#include "platform/OwnPrograms.h"
 
 #include <gtest/gtest.h>
 
@@ -108,8 +109,8 @@ TEST(AboutBox, NameVersionAndCopyrightOnePerLine) {
     EXPECT_EQ(ui->boxes[0].title, QStringLiteral("バージョン情報"));
     const QStringList lines = ui->boxes[0].text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], QStringLiteral("ソラメク"));
-    EXPECT_EQ(lines[1], QStringLiteral("Ver. 2.01.1"));
-    EXPECT_EQ(lines[2], KOAGetAppVersionInfo(veLegalCopyright));
-    EXPECT_FALSE(lines[2].isEmpty());
+    EXPECT_EQ(lines[0], QString::fromUtf8(platform::own::productName));
+    EXPECT_EQ(lines[1], QStringLiteral("Ver. ") + KOAGetVersionDisplayFrom(QString::fromUtf8(
+                                                      platform::own::KOASMK.version)));
+    EXPECT_EQ(lines[2], QString::fromUtf8(platform::own::legalCopyright));
 }

@@ -5,6 +5,7 @@
 #include "db/DBConnect.h"
 #include "db/DBQuery.h"
 #include "launcher/KOAApplication.h"
+#include "platform/OwnPrograms.h"
 #include "practicedata/DBModules.h"
 
 #include <QAction>
@@ -45,7 +46,8 @@ TEST(LauncherStart, SecondStartEndsAtOnceAndWritesNothing) {
         20000));
     const QStringList lines = world.logLines();
     EXPECT_EQ(lines[0], QString(60, u'-'));
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("[NONE]  KOASMK 2.0.1.1 ログモード: INFO")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("[NONE]  KOASMK %1 ログモード: INFO")
+                                      .arg(QString::fromUtf8(platform::own::KOASMK.version))));
     // Its window has connected to the practice database.
     EXPECT_TRUE(waitFor([] { return jdataConnections() > 0; }, 20000));
 

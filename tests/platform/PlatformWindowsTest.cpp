@@ -2,6 +2,7 @@
 #include "PlatformFixtures.h"
 #include "platform/Files.h"
 #include "platform/Fonts.h"
+#include "platform/OwnPrograms.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "platform/ServiceControl.h"
@@ -331,11 +332,11 @@ TEST(VersionResource, OurProgramsCarryTheirResources) {
     EXPECT_EQ(resource->queryString(block + QStringLiteral("InternalName")),
               QStringLiteral("KOAUpdate"));
     EXPECT_EQ(resource->queryString(block + QStringLiteral("FileDescription")),
-              QStringLiteral("ソラメク ファイル更新プログラム"));
+              QString::fromUtf8(own::KOAUpdate.fileDescription));
     EXPECT_EQ(resource->queryString(block + QStringLiteral("ProductVersion")),
-              QStringLiteral("1.0.0.1"));
+              QString::fromUtf8(own::KOAUpdate.version));
     EXPECT_EQ(resource->queryString(block + QStringLiteral("LegalCopyright")),
-              QStringLiteral("Copyright (C) カナリエ協同組合"));
+              QString::fromUtf8(own::legalCopyright));
     EXPECT_FALSE(resource->queryString(block + QStringLiteral("NoSuchEntry")));
     EXPECT_FALSE(VersionResource::load(QStringLiteral(SMK_TEST_PROGRAMS "/Other.exe")));
 }
