@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Rejects an include that goes against the layer map. Every include of our own headers names its
 # layer ("db/DBQuery.h"); a folder of src/ may include its own layer and those it builds on:
-#   platform -> common -> db -> dates -> practicedata, versionup -> launcher, updater
+#   platform -> common -> {db, dates} -> practicedata, versionup -> launcher, updater
 # with ui (the widgets behind the UI services) on common, for the two programs only. A library's
 # TestHooks.h (its entry points for tests) is included by tests and by its own library only; the
 # platform layer's internal headers (*_os.h) are its own.
@@ -12,7 +12,7 @@ declare -A below=(
     [common]="platform"
     [ui]="platform common"
     [db]="platform common"
-    [dates]="platform common db"
+    [dates]="platform common"
     [practicedata]="platform common db dates"
     [versionup]="platform common db dates"
     [launcher]="platform common ui db dates practicedata versionup"
