@@ -15,6 +15,9 @@ TFTDBComBase* FTDBComBase = nullptr;
 
 namespace {
 
+// FTDBComBase when the layer made it itself.
+TFTDBComBase* ownModule = nullptr;
+
 // A password as a literal, or, when it holds a backslash, which no literal carries the same under
 // every sql_mode, as its mysql_native_password hash.
 QString identifiedBy(const QString& password) {
@@ -226,16 +229,17 @@ void CloseDBConnections() {
     FTDBConnect->DisConnectOnshi();
 }
 
-void CreateDBLayerModules() {
+void CreateDBLayerModules(TFTDBComBase* (*programModule)()) {
     FTDBConnect = new TFTDBConnect();
-    FTDBComBase = new TFTDBComBase();
+    FTDBComBase = programModule ? programModule() : (ownModule = new TFTDBComBase());
     FTDBComJHK = new TFTDBComJHK();
 }
 
 void FreeDBLayerModules() {
     CloseDBConnections();
-    delete FTDBComBase;
     FTDBComBase = nullptr;
+    delete ownModule;
+    ownModule = nullptr;
     delete FTDBComJHK;
     FTDBComJHK = nullptr;
     delete FTDBConnect;

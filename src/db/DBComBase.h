@@ -62,10 +62,12 @@ private:
 // its own where only the database layer is linked.
 extern TFTDBComBase* FTDBComBase;
 
-// The database layer's modules: FTDBConnect, FTDBComBase and FTDBComJHK.
-void CreateDBLayerModules();
+// The database layer's modules: FTDBConnect, FTDBComBase and FTDBComJHK, in this order.
+// FTDBComBase is the module that `programModule` makes once the connections exist, and stays its
+// maker's to free; without one, the layer makes and frees a module of its own.
+void CreateDBLayerModules(TFTDBComBase* (*programModule)() = nullptr);
 // Closes every connection (rolling back an open transaction of the main one) and frees the
-// modules of CreateDBLayerModules, FTDBConnect last. Safe to call when they do not exist.
+// modules that CreateDBLayerModules made, FTDBConnect last. Safe to call when they do not exist.
 void FreeDBLayerModules();
 // Closes every connection of FTDBConnect, when it exists.
 void CloseDBConnections();

@@ -5,7 +5,7 @@
 #include <QString>
 
 // The connection module: the six named connections to the local server. One instance,
-// FTDBConnect, exists between CreateDBModules and FreeDBModules.
+// FTDBConnect, exists between CreateDBLayerModules and FreeDBLayerModules.
 class TFTDBConnect {
 public:
     // Reads the port once and sets every connection up (database, account, "port=").

@@ -4,7 +4,6 @@
 #include "common/KOACommon.h"
 #include "common/Settings.h"
 #include "common/UiServices.h"
-#include "dates/DMDate.h"
 #include "db/DBComJHK.h"
 #include "db/DBConnect.h"
 #include "launcher/KOAApplication.h"
@@ -12,6 +11,7 @@
 #include "platform/DrivePath.h"
 #include "platform/SingleInstance.h"
 #include "practicedata/DBModules.h"
+#include "practicedata/DMDate.h"
 #include "ui/WidgetUi.h"
 #include "versionup/VersionUpCom.h"
 

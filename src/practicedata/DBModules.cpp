@@ -1,7 +1,5 @@
 #include "practicedata/DBModules.h"
 
-#include "db/DBComJHK.h"
-#include "db/DBConnect.h"
 #include "practicedata/DBCom.h"
 
 TFTDBComJ* FTDBComJ = nullptr;
@@ -17,22 +15,20 @@ template <typename T> void release(T*& module) {
 } // namespace
 
 void CreateDBModules() {
-    FTDBConnect = new TFTDBConnect();
-    FTDBComBase = FTDBCom = new TFTDBCom();
+    CreateDBLayerModules([]() -> TFTDBComBase* { return FTDBCom = new TFTDBCom(); });
     FTDBComJ = new TFTDBComJ();
     FTDBComJPLUS = new TFTDBComJPLUS();
     FTDBComH = new TFTDBComH();
     FTDBComEZR = new TFTDBComEZR();
-    FTDBComJHK = new TFTDBComJHK();
 }
 
 void FreeDBModules() {
     CloseDBConnections();
-    // FreeDBLayerModules frees FTDBCom as the database layer's module.
-    FTDBCom = nullptr;
     release(FTDBComJ);
     release(FTDBComJPLUS);
     release(FTDBComH);
     release(FTDBComEZR);
+    // Its queries go before the connections they are on, which the database layer frees.
+    release(FTDBCom);
     FreeDBLayerModules();
 }

@@ -7,8 +7,8 @@
 
 // The seven database modules of a program: created together at start, released last.
 
-// Creates FTDBConnect, FTDBCom, FTDBComJ, FTDBComJPLUS, FTDBComH, FTDBComEZR and FTDBComJHK, in
-// this order.
+// Creates the database layer's modules with FTDBCom as its FTDBComBase (FTDBConnect, FTDBCom,
+// FTDBComJHK), then FTDBComJ, FTDBComJPLUS, FTDBComH and FTDBComEZR.
 void CreateDBModules();
 // Closes every connection (rolling back an open transaction of the main one) and frees the
 // modules, FTDBConnect last. Safe to call when they do not exist.

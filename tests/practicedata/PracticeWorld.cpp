@@ -1,6 +1,6 @@
 #include "PracticeWorld.h"
 
-#include "dates/DMDate.h"
+#include "practicedata/DMDate.h"
 
 void PracticeTest::SetUp() {
     ASSERT_TRUE(FTDBConnect->ConnectGeneral(QStringLiteral("jdata"), QStringLiteral("revezorUser"),

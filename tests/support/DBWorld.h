@@ -13,7 +13,7 @@
 // The database modules a world creates and frees: the database layer's unless a test needs a
 // program's whole set.
 struct DBModuleSet {
-    void (*create)() = CreateDBLayerModules;
+    void (*create)() = [] { CreateDBLayerModules(); };
     void (*release)() = FreeDBLayerModules;
 };
 

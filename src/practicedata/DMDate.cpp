@@ -1,4 +1,4 @@
-#include "dates/DMDate.h"
+#include "practicedata/DMDate.h"
 
 #include "common/KOACommon.h"
 #include "dates/ComDateUtilSub.h"
