@@ -3,8 +3,8 @@
 #include "common/KOACommon.h"
 #include "db/DBFuncCommon.h"
 #include "db/DBQuery.h"
-#include "db/TestHooks.h"
 #include "platform/ServiceControl.h"
+#include "platform/TestHooks.h"
 
 #include <QProcess>
 #include <QScopeGuard>
@@ -93,17 +93,15 @@ protected:
     DBWorld world{QString(), false};
     ScriptedServices* services = nullptr;
     QString err;
+    // The polls of a pending service take no time.
+    platform::TestClock clock;
 
     void SetUp() override {
         auto owned = std::make_unique<ScriptedServices>();
         services = owned.get();
         platform::setServiceControl(std::move(owned));
-        SetServicePollIntervalForTests(1);
     }
-    void TearDown() override {
-        platform::setServiceControl(nullptr);
-        SetServicePollIntervalForTests(500);
-    }
+    void TearDown() override { platform::setServiceControl(nullptr); }
     QString myIni() const { return world.serverFolder() + QStringLiteral("/data/my.ini"); }
 };
 
