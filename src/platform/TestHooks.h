@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Overrides.h"
+#include "platform/ServiceControl.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -41,5 +42,7 @@ void releaseNamedMutexesForTests();
 // Sets an override (Overrides.h) for this process, in every build; it wins over the environment.
 void setOverrideForTests(Override override, const QString& value);
 void clearOverrideForTests(Override override);
+// Makes serviceControl() (ServiceControl.h) answer with `backEnd`; nullptr restores the default.
+void setServiceControlForTests(std::unique_ptr<ServiceControl> backEnd);
 
 } // namespace platform

@@ -331,7 +331,7 @@ public:
 TEST_F(HelpersTest, ServiceStatePaths) {
     auto owned = std::make_unique<FakeServices>();
     FakeServices* services = owned.get();
-    platform::setServiceControl(std::move(owned));
+    platform::setServiceControlForTests(std::move(owned));
     bool exists = true;
     int state = -5;
     EXPECT_TRUE(GetServiceState(QStringLiteral("MariaDB"), exists, state));
@@ -349,7 +349,7 @@ TEST_F(HelpersTest, ServiceStatePaths) {
     EXPECT_FALSE(exists);
     EXPECT_TRUE(helperLines().last().endsWith(QStringLiteral(
         "[ERROR]  ＜FuncCommon.GetServiceState＞サービスマネージャハンドルが取得できません。")));
-    platform::setServiceControl(nullptr);
+    platform::setServiceControlForTests(nullptr);
 }
 
 TEST_F(HelpersTest, CodePageCheck) {
