@@ -4,6 +4,7 @@
 #include "common/KOACommon.h"
 #include "common/SmkException.h"
 #include "common/UiServices.h"
+#include "platform/Clock.h"
 #include "platform/DrivePath.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QThread>
 
 namespace {
 
@@ -124,13 +124,13 @@ bool ExecuteDeleteFIleRetry(const QString& path, bool showError) {
         for (int check = 0; check < 10; ++check) {
             if (!exists(path))
                 return true;
-            QThread::msleep(100);
+            platform::sleepFor(std::chrono::milliseconds(100));
         }
         if (isDeleteFailure(result.error) && showError && attempt == 2)
             comReportFailure(QStringLiteral("ExecuteDeleteFIleRetry"), fileError(result, path));
         if (attempt == 2)
             return false;
-        QThread::msleep(1000);
+        platform::sleepFor(std::chrono::milliseconds(1000));
     }
 }
 
@@ -168,7 +168,7 @@ bool DirectoryDelete(const QString& path) {
             for (int check = 0; check < 10; ++check) {
                 if (!isFolder(path))
                     return true;
-                QThread::msleep(100);
+                platform::sleepFor(std::chrono::milliseconds(100));
             }
         }
         return false;

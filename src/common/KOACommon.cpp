@@ -7,6 +7,7 @@
 #include "common/TestHooks.h"
 #include "common/UiServices.h"
 #include "platform/AppInfo.h"
+#include "platform/Clock.h"
 #include "platform/DrivePath.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
@@ -23,7 +24,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
-#include <QThread>
 #include <QUrl>
 #include <mutex>
 #include <optional>
@@ -365,7 +365,7 @@ bool KOAIsInternet() {
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (attempt > 0) {
             KOALog(llWarn, {QStringLiteral("インターネット接続確認リトライ(%1回目)").arg(attempt)});
-            QThread::msleep(1000);
+            platform::sleepFor(std::chrono::milliseconds(1000));
         }
         try {
             if (!platform::isInternetConnected())

@@ -1,8 +1,7 @@
 #include "common/LogChannel.h"
 
+#include "platform/Clock.h"
 #include "platform/TextCodec.h"
-
-#include <QDateTime>
 
 bool LogChannel::open(const QString& path, int threshold) {
     auto file = std::make_unique<QFile>(path);
@@ -30,7 +29,7 @@ void LogChannel::write(int level, const QStringList& values) {
     const std::lock_guard lock(m_mutex);
     if (!m_file || level < m_threshold)
         return;
-    QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) +
+    QString line = platform::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) +
                    QStringLiteral(" [") + levelName(level) + QStringLiteral("] ");
     for (const QString& value : values)
         line += u' ' + value;

@@ -6,7 +6,7 @@
 #include "common/SmkException.h"
 #include "common/UiServices.h"
 #include "db/DBConnect.h"
-#include "db/TestHooks.h"
+#include "platform/Clock.h"
 #include "platform/DrivePath.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -18,13 +18,13 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QThread>
 #include <optional>
 
 namespace {
 
 const QString serviceName = QStringLiteral("MariaDB");
-int pollIntervalMs = 500;
+// The pause between two polls of a pending service.
+constexpr std::chrono::milliseconds pollInterval(500);
 
 // The wait box, closed on every way out of the routine that opened it.
 class WaitBox {
@@ -122,10 +122,6 @@ std::optional<QString> optionValue(const QString& value) {
 
 } // namespace
 
-void SetServicePollIntervalForTests(int milliseconds) {
-    pollIntervalMs = milliseconds;
-}
-
 QString GetMariaDBPath() {
     return IsProgramFilesX86() ? QStringLiteral("C:\\Program Files (x86)\\MariaDB 10.4")
                                : QStringLiteral("C:\\Program Files\\MariaDB 10.4");
@@ -176,7 +172,7 @@ bool IfStopToStartDB(QString& errMsg, bool showWait) {
     WaitBox box(showWait, QStringLiteral("DBサービスを起動しています。しばらくお待ちください。"));
     if (state == platform::ServiceStartPending) {
         for (int poll = 0; poll < 120; ++poll) {
-            QThread::msleep(static_cast<unsigned long>(pollIntervalMs));
+            platform::sleepFor(pollInterval);
             if (!GetServiceState(serviceName, exists, state))
                 return failed(QStringLiteral("DBサービスの取得に失敗しました。"));
             if (state == platform::ServiceRunning)
@@ -220,7 +216,7 @@ bool IfStartToStropDB(QString& errMsg, bool showWait) {
     if (state == platform::ServiceStartPending) {
         int poll = 0;
         for (; poll < 120; ++poll) {
-            QThread::msleep(static_cast<unsigned long>(pollIntervalMs));
+            platform::sleepFor(pollInterval);
             if (!GetServiceState(serviceName, exists, state))
                 return failed(QStringLiteral("DBサービスの取得に失敗しました。"));
             if (state == platform::ServiceRunning || state == platform::ServiceStopped)

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QDateTime>
+#include <chrono>
 
-// The local time as the system's rules that depend on age (such as the life of a temporary
-// override file) see it. Tests move it (TestHooks.h); everything else uses the real clock.
+// Time as the programs' waits and age rules see it: the real clock, or in tests a clock that moves
+// at once (TestHooks.h), so that a retry or a time-out runs without its pauses.
 namespace platform {
 
+// The local time (such as the life of a temporary override file is measured against).
 QDateTime currentDateTime();
+// A steady instant for deadlines and elapsed times; only the difference of two means anything.
+std::chrono::steady_clock::time_point now();
+// Pauses the calling thread; on a test clock, moves the clock on instead.
+void sleepFor(std::chrono::milliseconds duration);
 
 } // namespace platform

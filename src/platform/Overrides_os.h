@@ -1,6 +1,7 @@
 #pragma once
 
-// Internal to the platform layer: whether this system's build reads the test and demo overrides.
+// Internal to the platform layer: whether this system's build reads the test and demo overrides
+// (Overrides_linux.cpp, Overrides_windows.cpp).
 namespace platform::os {
 
 bool readsTestOverrides();

@@ -5,8 +5,8 @@
 #include <QString>
 #include <functional>
 
-// Internal to the platform layer: what the operating system's part of Process provides besides
-// isProcessRunning().
+// Internal to the platform layer: what the operating system's part of Process (Process_linux.cpp,
+// Process_windows.cpp) provides besides isProcessRunning().
 namespace platform {
 
 // The file that starting `name` runs (a native path), or empty when there is none: found as

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Internal to the platform layer: what both parts of Registry share.
+// Internal to the platform layer: what both parts of Registry (Registry_linux.cpp,
+// Registry_windows.cpp) share.
 namespace platform {
 
 // A key name without leading and trailing separators, with "\\" as its only separator.

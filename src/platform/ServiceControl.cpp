@@ -1,6 +1,7 @@
 #include "platform/ServiceControl.h"
 
 #include "platform/ServiceControl_os.h"
+#include "platform/TestHooks.h"
 
 namespace platform {
 
@@ -19,7 +20,7 @@ ServiceControl& serviceControl() {
     return *current();
 }
 
-void setServiceControl(std::unique_ptr<ServiceControl> backEnd) {
+void setServiceControlForTests(std::unique_ptr<ServiceControl> backEnd) {
     current() = std::move(backEnd);
 }
 

@@ -33,11 +33,10 @@ public:
                       const std::function<void()>& pump = {}) = 0;
 };
 
-// The back end in use: the one set, else on Windows the service control manager; elsewhere
-// the override SMK_SERVICE_MANAGER ("systemd" or "supervised", Overrides.h), else systemd where it
-// runs and the supervised one where it does not.
+// The back end in use: the one a test set (TestHooks.h), else on Windows the service control
+// manager; elsewhere the override SMK_SERVICE_MANAGER ("systemd" or "supervised", Overrides.h),
+// else systemd where it runs and the supervised one where it does not.
 ServiceControl& serviceControl();
-void setServiceControl(std::unique_ptr<ServiceControl> backEnd);
 
 #ifndef _WIN32
 // Units are the service names in lower case ("MariaDB" -> mariadb.service).

@@ -5,7 +5,7 @@
 #include <memory>
 
 // Internal to the platform layer: what the operating system's part of ServiceControl
-// (ServiceControl_linux.cpp) provides besides its own back ends.
+// (ServiceControl_linux.cpp, ServiceControl_windows.cpp) provides besides its own back ends.
 namespace platform::os {
 
 // The back end that serviceControl() uses when none is set.

@@ -1,8 +1,7 @@
+#include "platform/Clock.h"
 #include "platform/ServiceControl.h"
 #include "platform/ServiceControl_os.h"
 #include "platform/Windows_os.h"
-
-#include <QDeadlineTimer>
 
 namespace platform {
 
@@ -85,7 +84,7 @@ private:
     // minutes.
     static bool waitFor(const ServiceHandle& handle, int wanted, QString* error,
                         const std::function<void()>& pump) {
-        const QDeadlineTimer deadline(120000);
+        const auto deadline = now() + std::chrono::minutes(2);
         for (;;) {
             SERVICE_STATUS status{};
             if (!QueryServiceStatus(handle.get(), &status))
@@ -94,7 +93,7 @@ private:
                 return true;
             const bool pending = status.dwCurrentState == SERVICE_START_PENDING ||
                                  status.dwCurrentState == SERVICE_STOP_PENDING;
-            if (!pending || deadline.hasExpired()) {
+            if (!pending || now() >= deadline) {
                 if (error)
                     *error = pending
                                  ? QStringLiteral("The service did not respond in time.")
@@ -103,7 +102,7 @@ private:
                                        .arg(status.dwWin32ExitCode);
                 return false;
             }
-            Sleep(100);
+            sleepFor(std::chrono::milliseconds(100));
             if (pump)
                 pump();
         }

@@ -1,21 +1,24 @@
+#include "platform/Clock.h"
 #include "platform/DrivePath.h"
 #include "platform/ServiceControl.h"
 #include "platform/SupervisedService_os.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 
 namespace platform {
 
 namespace {
 
-constexpr int startTimeoutMs = 60000;
-constexpr int stopTimeoutMs = 60000;
+using std::chrono::milliseconds;
+
+constexpr milliseconds startTimeout(60000);
+constexpr milliseconds stopTimeout(60000);
+// How long the starter may take to become the server program.
+constexpr milliseconds starterTimeout(5000);
 
 // The installed server as its my.ini describes it.
 struct Installation {
@@ -131,12 +134,11 @@ public:
             if (!process.startDetached(&pid))
                 return fail(error, QStringLiteral("サービスを開始できません。"));
         }
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < startTimeoutMs) {
+        const auto started = now();
+        while (now() - started < startTimeout) {
             const os::ServerProcess process = os::serverProcess(pid, inst.iniPath);
             if (process == os::ServerProcess::Gone ||
-                (process == os::ServerProcess::Other && timer.elapsed() > 5000))
+                (process == os::ServerProcess::Other && now() - started > starterTimeout))
                 return fail(error, QStringLiteral("サービスが開始されませんでした。") +
                                        serverErrors(inst.logPath, logStart));
             if (process == os::ServerProcess::Server && os::listensOn(pid, inst.port))
@@ -154,12 +156,11 @@ public:
         if (!pid)
             return fail(error, QStringLiteral("サービスは開始されていません。"));
         os::askProcessToEnd(pid);
-        QElapsedTimer timer;
-        timer.start();
+        const auto asked = now();
         while (os::serverProcess(pid, inst.iniPath) == os::ServerProcess::Server) {
-            if (timer.elapsed() > stopTimeoutMs) {
+            if (now() - asked > stopTimeout) {
                 os::terminateProcess(pid);
-                QThread::msleep(500);
+                sleepFor(milliseconds(500));
                 break;
             }
             wait(pump);
@@ -179,7 +180,7 @@ private:
         return false;
     }
     static void wait(const std::function<void()>& pump) {
-        QThread::msleep(100);
+        sleepFor(milliseconds(100));
         if (pump)
             pump();
     }

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // Internal to the platform layer: what the operating system's part of the supervised service
-// (SupervisedService_linux.cpp) provides.
+// (SupervisedService_linux.cpp) provides. Windows has none: there the service control manager
+// runs the services.
 namespace platform::os {
 
 enum class ServerProcess { Gone, Other, Server };

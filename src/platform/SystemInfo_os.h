@@ -3,7 +3,8 @@
 #include <QString>
 
 // Internal to the platform layer: what the operating system's part of SystemInfo
-// (SystemInfo_linux.cpp) provides besides specialFolderPath(), when the environment sets nothing.
+// (SystemInfo_linux.cpp, SystemInfo_windows.cpp) provides besides specialFolderPath(), when the
+// environment sets nothing.
 namespace platform::os {
 
 // The OS version as text that starts "major.minor.build"; empty when unknown.

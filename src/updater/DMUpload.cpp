@@ -5,10 +5,10 @@
 #include "common/KOACommon.h"
 #include "common/Settings.h"
 #include "platform/AppInfo.h"
+#include "platform/Clock.h"
 #include "platform/DrivePath.h"
 
 #include <QFileInfo>
-#include <QThread>
 
 TFDMUpload* FDMUpload = nullptr;
 
@@ -165,7 +165,7 @@ bool TFDMUpload::UploadKaiinDataSmk(const TSvnPrm& svnParam) {
             continue;
         if (addFailed) {
             logInfo(QStringLiteral("Addに失敗したため、リトライします。"));
-            QThread::msleep(1000);
+            platform::sleepFor(std::chrono::milliseconds(1000));
             if (ResetKaiinLocal(svnParam, setInfoPath, info)) {
                 (*FKaiinUpInfoList)[i] = info;
                 if (UploadKaiinInfo(svnParam, info, addFailed))

@@ -5,6 +5,7 @@
 #include "common/UiServices.h"
 #include "db/DBFuncCommon.h"
 #include "platform/AppInfo.h"
+#include "platform/Clock.h"
 #include "platform/DrivePath.h"
 #include "practicedata/DBModules.h"
 #include "practicedata/DMDate.h"
@@ -14,7 +15,6 @@
 #include "versionup/VersionUpCom.h"
 
 #include <QFileInfo>
-#include <QThread>
 #include <future>
 
 namespace {
@@ -154,7 +154,7 @@ TUpdateRun ExecUpdate(const QStringList& arguments) {
         KOAPathJoin(KOAPathJoin(home, QStringLiteral("subversion")), QStringLiteral("svn.exe"));
     QStringList folders{QStringLiteral("bin"), QStringLiteral("data")};
     if (run.forcedRun) {
-        QThread::msleep(500);
+        platform::sleepFor(std::chrono::milliseconds(500));
         folders << QStringLiteral("VQR_JH_M");
     }
     // The folders are separate working copies, so their commands run side by side. Each folder's

@@ -5,6 +5,7 @@
 #include "common/Settings.h"
 #include "common/UiServices.h"
 #include "platform/AppInfo.h"
+#include "platform/Clock.h"
 #include "platform/DrivePath.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace {
 
@@ -116,7 +116,7 @@ void removeWhenReleased(QTemporaryDir& folder) {
     folder.setAutoRemove(false);
     for (int attempt = 0; !platform::removeOwnFolder(folder.path(), captureFiles) && attempt < 40;
          ++attempt)
-        QThread::msleep(50);
+        platform::sleepFor(std::chrono::milliseconds(50));
 }
 
 // One capture run: the client's output goes to files in a private temporary folder, removed with

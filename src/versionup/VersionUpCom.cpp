@@ -7,6 +7,7 @@
 #include "db/DBConnect.h"
 #include "db/DBFuncCommon.h"
 #include "db/DBInstallCommon.h"
+#include "platform/Clock.h"
 #include "platform/SingleInstance.h"
 #include "versionup/VersionUpSupport.h"
 
@@ -193,7 +194,7 @@ void appendVersionRecord(TDBQuery& q, const QString& system, const QString& vers
 
 void TVersionCom::writeVerInfoStart(const QString& jhModeStr, const QString& versionStr,
                                     const QString& heiyoHversion) {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::currentDateTime();
     const QString system = jhModeStr.left(1);
     const QString fail = QString::fromUtf8(FAILED_MARK);
     const QString ryokin = system == u"J" ? GetJRkTBVersion() : GetHRkTBVersion();
@@ -239,7 +240,7 @@ void TVersionCom::AddVerInfoSuccess(const QString& jhModeStr, const QString& ver
     const QString ryokin = jhModeStr == u"J" ? GetJRkTBVersion() : GetHRkTBVersion();
     TDBQuery q(&FTDBConnect->FMainCon);
     CloseOnExit closer{q};
-    appendVersionRecord(q, jhModeStr, versionStr, QDateTime::currentDateTime(), QString(), ryokin);
+    appendVersionRecord(q, jhModeStr, versionStr, platform::currentDateTime(), QString(), ryokin);
 }
 
 QString TVersionCom::GetJRkTBVersion() {

@@ -15,9 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
-#include <thread>
 
 class HelpersTest : public ::testing::Test {
 protected:
@@ -229,7 +227,10 @@ TEST_F(HelpersTest, DeleteFile) {
 TEST_F(HelpersTest, DeleteRetryGivesUpAfterTwoAttemptsWithOneReport) {
     writeBytes(onC(QStringLiteral("busy.txt")), "x");
     auto holder = startLockHolder(onC(QStringLiteral("busy.txt")));
+    platform::TestClock clock;
     EXPECT_FALSE(ExecuteDeleteFIleRetry(QStringLiteral("C:\\busy.txt"), true));
+    // A second of checks after each attempt, and a second between the two.
+    EXPECT_EQ(clock.elapsed(), std::chrono::milliseconds(3000));
     ASSERT_EQ(ui->boxes.size(), 1);
     EXPECT_EQ(
         helperLines().filter(QStringLiteral("except@FuncCommon.ExecuteDeleteFIleRetry")).size(), 1);
@@ -244,13 +245,16 @@ TEST_F(HelpersTest, DeleteRetryGivesUpAfterTwoAttemptsWithOneReport) {
 TEST_F(HelpersTest, DeleteRetrySucceedsWhenTheHolderLetsGo) {
     writeBytes(onC(QStringLiteral("busy.txt")), "x");
     auto holder = startLockHolder(onC(QStringLiteral("busy.txt")));
-    std::thread release([&holder] {
-        QThread::msleep(1500);
-        holder->kill();
+    // It lets go in the pause between the two attempts.
+    platform::TestClock clock;
+    clock.onSleep([&holder](std::chrono::milliseconds elapsed) {
+        if (elapsed >= std::chrono::milliseconds(1500) && holder->state() != QProcess::NotRunning) {
+            holder->kill();
+            holder->waitForFinished();
+        }
     });
     EXPECT_TRUE(ExecuteDeleteFIleRetry(QStringLiteral("C:\\busy.txt"), true));
-    release.join();
-    holder->waitForFinished();
+    EXPECT_EQ(holder->state(), QProcess::NotRunning);
     EXPECT_TRUE(ui->boxes.isEmpty());
 }
 
@@ -327,7 +331,7 @@ public:
 TEST_F(HelpersTest, ServiceStatePaths) {
     auto owned = std::make_unique<FakeServices>();
     FakeServices* services = owned.get();
-    platform::setServiceControl(std::move(owned));
+    platform::setServiceControlForTests(std::move(owned));
     bool exists = true;
     int state = -5;
     EXPECT_TRUE(GetServiceState(QStringLiteral("MariaDB"), exists, state));
@@ -345,7 +349,7 @@ TEST_F(HelpersTest, ServiceStatePaths) {
     EXPECT_FALSE(exists);
     EXPECT_TRUE(helperLines().last().endsWith(QStringLiteral(
         "[ERROR]  ＜FuncCommon.GetServiceState＞サービスマネージャハンドルが取得できません。")));
-    platform::setServiceControl(nullptr);
+    platform::setServiceControlForTests(nullptr);
 }
 
 TEST_F(HelpersTest, CodePageCheck) {

@@ -4,13 +4,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <gtest/gtest.h>
-#include <thread>
 
 class InternetTest : public ::testing::Test {
 protected:
     TestWorld world;
+    // The pauses between attempts take no time.
+    platform::TestClock clock;
     QString base = qEnvironmentVariable("SMK_TEST_HTTPS_BASE");
     QString badBase = qEnvironmentVariable("SMK_TEST_HTTPS_BAD_BASE");
 
@@ -84,15 +84,8 @@ TEST_F(InternetTest, SecondAttemptSucceedsAfterOneRetry) {
     QDir(temp).removeRecursively();
     KOASetConfigValue(QStringLiteral("config"), QStringLiteral("robots"),
                       base + QStringLiteral("/robots.txt"));
-    bool result = false;
-    // KOAIsInternet blocks without serving events, so make the folder from another thread.
-    std::thread maker([&] {
-        QThread::msleep(300);
-        QDir().mkpath(temp);
-    });
-    result = KOAIsInternet();
-    maker.join();
-    EXPECT_TRUE(result);
+    clock.onSleep([&](std::chrono::milliseconds) { QDir().mkpath(temp); });
+    EXPECT_TRUE(KOAIsInternet());
     const QStringList warn = retries();
     ASSERT_EQ(warn.size(), 1);
     EXPECT_TRUE(warn[0].endsWith(QStringLiteral("インターネット接続確認リトライ(1回目)")));

@@ -3,8 +3,8 @@
 #include "common/KOACommon.h"
 #include "db/DBFuncCommon.h"
 #include "db/DBQuery.h"
-#include "db/TestHooks.h"
 #include "platform/ServiceControl.h"
+#include "platform/TestHooks.h"
 
 #include <QProcess>
 #include <QScopeGuard>
@@ -93,17 +93,15 @@ protected:
     DBWorld world{QString(), false};
     ScriptedServices* services = nullptr;
     QString err;
+    // The polls of a pending service take no time.
+    platform::TestClock clock;
 
     void SetUp() override {
         auto owned = std::make_unique<ScriptedServices>();
         services = owned.get();
-        platform::setServiceControl(std::move(owned));
-        SetServicePollIntervalForTests(1);
+        platform::setServiceControlForTests(std::move(owned));
     }
-    void TearDown() override {
-        platform::setServiceControl(nullptr);
-        SetServicePollIntervalForTests(500);
-    }
+    void TearDown() override { platform::setServiceControlForTests(nullptr); }
     QString myIni() const { return world.serverFolder() + QStringLiteral("/data/my.ini"); }
 };
 
@@ -240,7 +238,7 @@ TEST(DatabaseService, StartStopAndTimeoutOnARealServer) {
 #ifdef _WIN32
     world.installServerService(qEnvironmentVariable("SMK_TEST_MARIADB_SERVICE_DRIVE_ROOT"));
 #else
-    platform::setServiceControl(platform::makeSupervisedServiceControl());
+    platform::setServiceControlForTests(platform::makeSupervisedServiceControl());
 #endif
     const QString ini = world.serverFolder() + QStringLiteral("/data/my.ini");
     QString err;
@@ -290,7 +288,7 @@ TEST(DatabaseService, StartStopAndTimeoutOnARealServer) {
     GetServiceState(QStringLiteral("MariaDB"), exists, state);
     EXPECT_EQ(state, platform::ServiceStopped);
     EXPECT_TRUE(IfStartToStropDB(err, true));
-    platform::setServiceControl(nullptr);
+    platform::setServiceControlForTests(nullptr);
 }
 
 // The supervised service's own cases; on Windows the service control manager answers them.
@@ -298,19 +296,19 @@ TEST(DatabaseService, StartStopAndTimeoutOnARealServer) {
 
 TEST(SupervisedService, AbsentServer) {
     DBWorld world{QString(), false};
-    platform::setServiceControl(platform::makeSupervisedServiceControl());
+    platform::setServiceControlForTests(platform::makeSupervisedServiceControl());
     QString err;
     EXPECT_FALSE(IfStopToStartDB(err, false));
     EXPECT_EQ(err, QStringLiteral("DBサービスが存在しません。"));
     EXPECT_TRUE(IfStartToStropDB(err, false));
     EXPECT_FALSE(ExecDBServiceCommand(QStringLiteral("START")));
-    platform::setServiceControl(nullptr);
+    platform::setServiceControlForTests(nullptr);
 }
 
 // Neither another process in the pid file nor another program on the port is the service.
 TEST(SupervisedService, OnlyItsOwnServerCounts) {
     DBWorld world(qEnvironmentVariable("SMK_TEST_MARIADB_SERVICE_DRIVE_ROOT"));
-    platform::setServiceControl(platform::makeSupervisedServiceControl());
+    platform::setServiceControlForTests(platform::makeSupervisedServiceControl());
     const QString pidFile =
         serviceIni(world).readString(QStringLiteral("mysqld"), QStringLiteral("pid-file"));
     ASSERT_FALSE(pidFile.isEmpty());
@@ -347,14 +345,14 @@ TEST(SupervisedService, OnlyItsOwnServerCounts) {
     named.kill();
     sleeper.waitForFinished();
     named.waitForFinished();
-    platform::setServiceControl(nullptr);
+    platform::setServiceControlForTests(nullptr);
 }
 
 // The server cannot have its port: the start fails and the log says why in the server's words.
 TEST(SupervisedService, PortTakenByAnotherProgram) {
     DBWorld world(qEnvironmentVariable("SMK_TEST_MARIADB_SERVICE_DRIVE_ROOT"));
     KOALogInit(llInfo);
-    platform::setServiceControl(platform::makeSupervisedServiceControl());
+    platform::setServiceControlForTests(platform::makeSupervisedServiceControl());
     QTcpServer listener;
     ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, servicePort(world)));
     bool exists = false;
@@ -372,7 +370,7 @@ TEST(SupervisedService, PortTakenByAnotherProgram) {
             .filter(QStringLiteral("[ERROR]  ＜DBFuncCommon.ExecDBServiceCommand＞START "))
             .filter(QStringLiteral("Can't start server: Bind on TCP/IP port"));
     EXPECT_EQ(logged.size(), 1) << world.logLines().join(u'\n').toStdString();
-    platform::setServiceControl(nullptr);
+    platform::setServiceControlForTests(nullptr);
 }
 
 // While the script installs a server, root cannot log in on the port without a password, and

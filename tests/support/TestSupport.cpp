@@ -480,7 +480,12 @@ std::unique_ptr<QProcess> startLockHolder(const QString& path) {
                   {QStringLiteral("-c"),
                    QStringLiteral("exec 9<>\"$0\" && flock -x 9 && exec sleep 60"), path});
     holder->waitForStarted();
-    waitFor([&] { return lockedByOther(path); }, 10000);
+    // Until the shell has become the sleep: before that, flock's own process may still share
+    // the lock, and would keep it a moment after the holder is killed.
+    const QString exe = QStringLiteral("/proc/%1/exe").arg(holder->processId());
+    waitFor(
+        [&] { return lockedByOther(path) && QFileInfo(exe).symLinkTarget().endsWith(u"/sleep"); },
+        10000);
     return holder;
 }
 

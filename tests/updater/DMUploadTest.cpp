@@ -314,6 +314,8 @@ TEST_F(DMUploadTest, FailedCheckoutOfAFreshSetInfoFailsTheUpload) {
 }
 
 TEST_F(DMUploadTest, OnlyTheAddOfANewMemberIsRetriedAfterARejectedCommit) {
+    // The pause before the retry takes no time.
+    platform::TestClock clock;
     listedJudoMember();
     const QString flag = qEnvironmentVariable("SMK_TEST_SVN_REJECT_FLAG");
     writeBytes(flag, "");

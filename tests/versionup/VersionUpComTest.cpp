@@ -49,10 +49,7 @@ protected:
         CreateVersionCom();
         VersionCom->InitModuleVerup();
     }
-    ~VerupTest() override {
-        FreeVersionCom();
-        platform::setClockOffsetForTests(0);
-    }
+    ~VerupTest() override { FreeVersionCom(); }
     static TDBConnection& main() { return FTDBConnect->FMainCon; }
 
     // Installs a claims program (an empty file, or a copy of a PE fixture).
@@ -458,7 +455,8 @@ TEST_F(VerupTest, OverrideFiles) {
     const QString temp = besideProgram(QStringLiteral("kaiinTemp.ini"));
     const QString company = besideProgram(QStringLiteral("TestInCompany.ini"));
     auto run = [&](qint64 ageDays) {
-        platform::setClockOffsetForTests(ageDays * 86400000);
+        platform::TestClock clock;
+        clock.advance(std::chrono::hours(24 * ageDays));
         VersionCom->InitModuleVerup();
         QString errMsg;
         EXPECT_TRUE(VersionCom->InitSetting(verupSMKMain, errMsg, QString()));
