@@ -46,7 +46,8 @@ build_linux_bridge() { # <path>
     source=$(dirname "${BASH_SOURCE[0]}")/../tests/support/LinuxBridgeMain.cpp
     [[ $1 -nt $source ]] && return 0
     x86_64-w64-mingw32-g++-posix -O2 -std=c++17 -Wall -Wextra -Wshadow -Wnon-virtual-dtor \
-        -Woverloaded-virtual -municode -static -s -o "$1" "$source"
+        -Woverloaded-virtual -Wold-style-cast -Wcast-qual -pedantic -DUNICODE -D_UNICODE \
+        -DWIN32_LEAN_AND_MEAN -DNOMINMAX -municode -static -s -o "$1" "$source"
 }
 
 # Runs "$@" once and prints its wall time in milliseconds; fails, saying so, when it fails.
