@@ -185,7 +185,8 @@ qint64 GetFileSizeOf(const QString& path) {
     QString literal;
     for (const QChar c : pattern.fileName()) {
         if (c == u'*' || c == u'?') {
-            expression += QRegularExpression::escape(literal) + (c == u'*' ? ".*" : ".");
+            expression += QRegularExpression::escape(literal) +
+                          (c == u'*' ? QStringLiteral(".*") : QStringLiteral("."));
             literal.clear();
         } else {
             literal += c;

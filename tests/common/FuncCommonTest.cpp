@@ -159,8 +159,10 @@ TEST_F(HelpersTest, ShellExecuteOpensOnlyWebAndMailLinksAndLocalFiles) {
         const char* target;
         QString opened; // what the opener gets; empty: refused and logged
     } cases[] = {
-        {"https://www.kanarie-coop.example/a?b=1", "https://www.kanarie-coop.example/a?b=1"},
-        {"mailto:support@kanarie-coop.example", "mailto:support@kanarie-coop.example"},
+        {"https://www.kanarie-coop.example/a?b=1",
+         QStringLiteral("https://www.kanarie-coop.example/a?b=1")},
+        {"mailto:support@kanarie-coop.example",
+         QStringLiteral("mailto:support@kanarie-coop.example")},
         {"C:\\docs\\manual.pdf", onC(QStringLiteral("docs/manual.pdf"))},
         {"file:///C:/docs/manual.pdf", {}},
         {"\\\\server\\share\\setup.exe", {}},

@@ -120,7 +120,7 @@ TEST(Connect, EmptyStringsAreNullExceptOnTheOnshiConnection) {
         TDBQuery q(&con);
         q.setSql(QStringLiteral("INSERT INTO versioninfo (SYSTEM, VERSION, V_FAIL, V_MEMO) VALUES "
                                 "('H', '1', :V_FAIL, :V_MEMO)"));
-        q.paramByName(QStringLiteral("V_FAIL")).setValue(QString(""));
+        q.paramByName(QStringLiteral("V_FAIL")).setValue(QStringLiteral(""));
         q.paramByName(QStringLiteral("V_MEMO")).setValue(memo);
         q.execSql();
     };
@@ -166,7 +166,8 @@ TEST(Connect, EmptyTextsByConnectionInParametersAndAppendedRows) {
         for (const auto& t : texts) {
             q.setSql(QStringLiteral("INSERT INTO jdata.empty_texts VALUES (:CON, :HOW, :V)"));
             q.paramByName(QStringLiteral("CON")).setValue(c.con.name());
-            q.paramByName(QStringLiteral("HOW")).setValue(QStringLiteral("param ") + t.how);
+            q.paramByName(QStringLiteral("HOW"))
+                .setValue(QStringLiteral("param ") + QLatin1String(t.how));
             q.paramByName(QStringLiteral("V")).setValue(t.text);
             q.execSql();
 
@@ -174,7 +175,8 @@ TEST(Connect, EmptyTextsByConnectionInParametersAndAppendedRows) {
             q.open();
             q.append();
             q.fieldByName(QStringLiteral("CON")).setAsString(c.con.name());
-            q.fieldByName(QStringLiteral("HOW")).setAsString(QStringLiteral("append ") + t.how);
+            q.fieldByName(QStringLiteral("HOW"))
+                .setAsString(QStringLiteral("append ") + QLatin1String(t.how));
             q.fieldByName(QStringLiteral("V")).setAsString(t.text);
             q.post();
         }

@@ -88,7 +88,8 @@ TEST_F(SchemaTest, ExistenceTestsMatchNamesExactly) {
 TEST_F(SchemaTest, ExistenceTestsKeepQuotesBackslashesAndWildcardsUnderBothSqlModes) {
     for (const char* table :
          {R"(`that's`)", R"(`back\slash`)", "`a_b`", "`c%d`", "`qxr`", "`bsyx`"})
-        exec(ezr, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id int)").arg(table));
+        exec(ezr,
+             QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id int)").arg(QLatin1String(table)));
     exec(main, QStringLiteral(R"(CREATE DATABASE IF NOT EXISTS `smk it's\db`)"));
     const struct {
         const char* name;
@@ -225,7 +226,7 @@ TEST_F(SchemaTest, AccountsForLocalConnectionsOnly) {
     EXPECT_EQ(world.helperLines().filter(QStringLiteral("except@CreateRevezorUser")).size(), 1);
     for (const char* account :
          {"'revezorUser'@'localhost'", "'revezorUser'@'127.0.0.1'", "'support1'@'localhost'"})
-        EXPECT_TRUE(scalar(root, QStringLiteral("SHOW GRANTS FOR %1").arg(account))
+        EXPECT_TRUE(scalar(root, QStringLiteral("SHOW GRANTS FOR %1").arg(QLatin1String(account)))
                         .toString()
                         .startsWith(QStringLiteral("GRANT ALL PRIVILEGES ON *.*")))
             << account;

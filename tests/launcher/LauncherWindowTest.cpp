@@ -30,6 +30,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString judoFolder = QStringLiteral("/カナリエ/カナリエ会員総合システム");
@@ -102,31 +104,32 @@ TEST(LauncherWindow, ButtonSetsFollowTheWorkstation) {
     } cases[] = {
         {"judo therapy",
          [](LauncherWorld& w) { w.association(orzKoamura); },
-         {"バージョンアップ", "柔整システム", "アサギプラス", "簡易領収証発行", "終了"}},
+         {u"バージョンアップ"_s, u"柔整システム"_s, u"アサギプラス"_s, u"簡易領収証発行"_s,
+          u"終了"_s}},
         {"judo therapy and acupuncture",
          [](LauncherWorld& w) {
              w.association(orzKoamura);
              writeBytes(w.drive() + judoFolder + QStringLiteral("/HRKMAIN.exe"), "");
              w.practitioner(LauncherWorld::Acupuncture, QStringLiteral("1311234"));
          },
-         {"バージョンアップ", "柔整システム", "アサギプラス", "簡易領収証発行", "鍼灸システム",
-          "終了"}},
+         {u"バージョンアップ"_s, u"柔整システム"_s, u"アサギプラス"_s, u"簡易領収証発行"_s,
+          u"鍼灸システム"_s, u"終了"_s}},
         {"acupuncture",
          [](LauncherWorld& w) { w.association(orzMizunara); },
-         {"バージョンアップ", "鍼灸システム", "終了"}},
+         {u"バージョンアップ"_s, u"鍼灸システム"_s, u"終了"_s}},
         {"switching system with the receipt program",
          [](LauncherWorld& w) {
              w.switchingSystem();
              w.association(orzKoamura);
              writeBytes(w.drive() + QStringLiteral("/Koamuru_system/EZR/EZRMAIN.exe"), "");
          },
-         {"バージョンアップ", "簡易領収証発行", "切替システム", "終了"}},
+         {u"バージョンアップ"_s, u"簡易領収証発行"_s, u"切替システム"_s, u"終了"_s}},
         {"switching system without it",
          [](LauncherWorld& w) {
              w.switchingSystem();
              w.association(orzKoamura);
          },
-         {"バージョンアップ", "切替システム", "終了"}},
+         {u"バージョンアップ"_s, u"切替システム"_s, u"終了"_s}},
         {"engine not set up: design-time state",
          [](LauncherWorld& w) {
              w.switchingSystem();
@@ -134,7 +137,7 @@ TEST(LauncherWindow, ButtonSetsFollowTheWorkstation) {
              LauncherWorld::sql(
                  QStringLiteral("DELETE FROM jdatajhk.BDE_CONT WHERE BDE_NO = '01'"));
          },
-         {"バージョンアップ", "終了"}},
+         {u"バージョンアップ"_s, u"終了"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,14 +430,15 @@ TEST(LauncherNews, Filters) {
                          .arg(c.start, c.association, c.prefectures)
                          .toStdString());
         VersionCom->FOrganization = c.organization;
-        EXPECT_EQ(
-            form.IsNewsTarget({"t", "s", "2024/04/01", "n", c.start, c.association, c.prefectures}),
-            c.listed);
+        EXPECT_EQ(form.IsNewsTarget({u"t"_s, u"s"_s, u"2024/04/01"_s, u"n"_s, c.start,
+                                     c.association, c.prefectures}),
+                  c.listed);
     }
-    EXPECT_FALSE(form.IsNewsTarget({"t", "s", "2024/04/01", "n", "", ""}));
+    EXPECT_FALSE(form.IsNewsTarget({u"t"_s, u"s"_s, u"2024/04/01"_s, u"n"_s, u""_s, u""_s}));
 
     VersionCom->FKacdKenList->clear();
-    EXPECT_FALSE(form.IsNewsTarget({"t", "s", "2024/04/01", "n", "", "", "27"}));
+    EXPECT_FALSE(
+        form.IsNewsTarget({u"t"_s, u"s"_s, u"2024/04/01"_s, u"n"_s, u""_s, u""_s, u"27"_s}));
 }
 
 TEST(LauncherNews, BrokenRowsNeitherStopTheWindowNorLoseTheGoodOnes) {
@@ -457,7 +461,7 @@ TEST(LauncherNews, BrokenRowsNeitherStopTheWindowNorLoseTheGoodOnes) {
     QStringList titles;
     for (int i = 0; i < form.KOAZNewsListView->topLevelItemCount(); ++i)
         titles << form.KOAZNewsListView->topLevelItem(i)->text(0);
-    EXPECT_EQ(titles, (QStringList{"良い", "短い", "余分", "・"}));
+    EXPECT_EQ(titles, (QStringList{u"良い"_s, u"短い"_s, u"余分"_s, u"・"_s}));
     EXPECT_EQ(form.KOAContentRichEdit->toPlainText(), QStringLiteral("本文"));
     EXPECT_TRUE(world.ui->boxes.isEmpty());
 }
@@ -469,13 +473,13 @@ protected:
         const QString tomorrow =
             QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy/MM/dd"));
         world.writeNews({
-            {"A&B のお知らせ", "サブ&タイトル", "2024/04/01",
-             "一行目\r\n詳しくは https://www.kanarie-coop.example/news?id=1 をご覧ください。", "",
-             "1", "13"},
-            {"既読", "", "2024/4/2", "x", "", "", ""},
-            {"日付なし", "", "未定", "y", "", "", ""},
-            {"明日から", "", "2024/04/03", "z", tomorrow, "", ""},
-            {"別団体", "", "2024/04/03", "z", "", "2", ""},
+            {u"A&B のお知らせ"_s, u"サブ&タイトル"_s, u"2024/04/01"_s,
+             u"一行目\r\n詳しくは https://www.kanarie-coop.example/news?id=1 をご覧ください。"_s,
+             u""_s, u"1"_s, u"13"_s},
+            {u"既読"_s, u""_s, u"2024/4/2"_s, u"x"_s, u""_s, u""_s, u""_s},
+            {u"日付なし"_s, u""_s, u"未定"_s, u"y"_s, u""_s, u""_s, u""_s},
+            {u"明日から"_s, u""_s, u"2024/04/03"_s, u"z"_s, tomorrow, u""_s, u""_s},
+            {u"別団体"_s, u""_s, u"2024/04/03"_s, u"z"_s, u""_s, u"2"_s, u""_s},
         });
         KOASetConfigValue(QStringLiteral("news"), QStringLiteral("既読@2024年4月2日 (火)"),
                           QStringLiteral("on"));
@@ -501,7 +505,7 @@ protected:
 
 TEST_F(LauncherNewsPanel, ListsTheWorkstationsNoticesAndMarksThemReadAfterASecond) {
     TKOAMainForm& form = world.createWindow();
-    EXPECT_EQ(titles(form), (QStringList{"A&B のお知らせ", "既読", "日付なし"}));
+    EXPECT_EQ(titles(form), (QStringList{u"A&B のお知らせ"_s, u"既読"_s, u"日付なし"_s}));
     EXPECT_TRUE(world.logEntries().contains(
         QStringLiteral("[INFO]  【イベント】メイン画面-お知らせ読み込み(トータル)：5件")));
     EXPECT_TRUE(world.logEntries().contains(
@@ -542,9 +546,9 @@ TEST_F(LauncherNewsPanel, ListsTheWorkstationsNoticesAndMarksThemReadAfterASecon
 
 TEST_F(LauncherNewsPanel, AStartDateWithOneDigitMonthAndDayInTheFileRestrictsLikeAFullOne) {
     // The reader renders date columns as yyyy/MM/dd.
-    world.writeNews({{"未来", "", "2024/04/01", "x", "2999/4/1", "", ""},
-                     {"過去", "", "2024/04/01", "y", "2000/1/2", "", ""}});
-    EXPECT_EQ(titles(world.createWindow()), QStringList{"過去"});
+    world.writeNews({{u"未来"_s, u""_s, u"2024/04/01"_s, u"x"_s, u"2999/4/1"_s, u""_s, u""_s},
+                     {u"過去"_s, u""_s, u"2024/04/01"_s, u"y"_s, u"2000/1/2"_s, u""_s, u""_s}});
+    EXPECT_EQ(titles(world.createWindow()), QStringList{u"過去"_s});
 }
 
 TEST_F(LauncherNewsPanel, NothingWithoutAValidPractitioner) {
@@ -560,15 +564,15 @@ TEST_F(LauncherNewsPanel, NoticesClickedWithTheMouseAreShownAndOnlyTheShownOneIs
     const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy/MM/dd"));
     // Notices that are not listed lie between the listed ones.
     world.writeNews({
-        {"一", "サブ一", "2024/04/01", "本文一", "", "", ""},
-        {"明日から", "", "2024/04/02", "z", tomorrow, "", ""},
-        {"二", "サブ二", "2024/04/03", "本文二", "", "", ""},
-        {"別団体", "", "2024/04/04", "z", "", "2", ""},
-        {"三", "サブ三", "2024/04/05", "本文三", "", "", ""},
+        {u"一"_s, u"サブ一"_s, u"2024/04/01"_s, u"本文一"_s, u""_s, u""_s, u""_s},
+        {u"明日から"_s, u""_s, u"2024/04/02"_s, u"z"_s, tomorrow, u""_s, u""_s},
+        {u"二"_s, u"サブ二"_s, u"2024/04/03"_s, u"本文二"_s, u""_s, u""_s, u""_s},
+        {u"別団体"_s, u""_s, u"2024/04/04"_s, u"z"_s, u""_s, u"2"_s, u""_s},
+        {u"三"_s, u"サブ三"_s, u"2024/04/05"_s, u"本文三"_s, u""_s, u""_s, u""_s},
     });
     TKOAMainForm& form = world.createWindow();
     showActive(form);
-    ASSERT_EQ(titles(form), (QStringList{"一", "二", "三"}));
+    ASSERT_EQ(titles(form), (QStringList{u"一"_s, u"二"_s, u"三"_s}));
     QTreeWidget* list = form.KOAZNewsListView;
     const struct {
         int row;
@@ -622,13 +626,13 @@ TEST_F(LauncherNewsPanel, WebAndMailLinksInANoticeOpenOnAClickAndNothingElseDoes
     // A program named like a bare "www." text, beside the launcher.
     const QString planted = QFileInfo(world.programPath()).path() + QStringLiteral("/www.run");
     writeScript(planted, "touch \"$0.ran\"\n");
-    world.writeNews({{"リンク", "", "2024/04/01",
-                      "詳しくは https://www.kanarie-coop.example/news?id=1 をご覧ください。\r\n"
+    world.writeNews({{u"リンク"_s, u""_s, u"2024/04/01"_s,
+                      u"詳しくは https://www.kanarie-coop.example/news?id=1 をご覧ください。\r\n"
                       "案内：https://a.example/x。続き\r\n"
                       "www.run\r\n"
                       "mailto:info@kanarie-coop.example\r\n"
-                      "file:///bin/sh ftp://files.example/a \"javascript:alert(1)\"",
-                      "", "", ""}});
+                      "file:///bin/sh ftp://files.example/a \"javascript:alert(1)\""_s,
+                      u""_s, u""_s, u""_s}});
     TKOAMainForm& form = world.createWindow();
     showActive(form);
     QTextBrowser* edit = form.KOAContentRichEdit;
@@ -670,7 +674,7 @@ TEST_F(LauncherNewsPanel, AHugeNoticeIsCutAndTheWindowStaysUsable) {
     while (text.size() < qsizetype{10} * 1024 * 1024)
         text += QStringLiteral("お知らせの本文です。https://www.kanarie-coop.example/ ①～");
     const QString title = QString(qsizetype{1024} * 1024, u'長');
-    world.writeNews({{title, title, "2024/04/01", text, "", "", ""}});
+    world.writeNews({{title, title, u"2024/04/01"_s, text, u""_s, u""_s, u""_s}});
     TKOAMainForm& form = world.createWindow();
     showActive(form);
     const QString cutTitle = QString(1024, u'長') + u'…';
@@ -704,7 +708,8 @@ TEST_F(LauncherNewsPanel, Screenshot) {
 TEST(LauncherWindow, HintsGoToTheStatusBarAndTheWheelMovesOnlyTheMenu) {
     LauncherWorld world;
     world.association(orzKoamura);
-    world.writeNews({{"長文", "", "2024/04/01", QString(200, u'\n'), "", "", ""}});
+    world.writeNews(
+        {{u"長文"_s, u""_s, u"2024/04/01"_s, QString(200, u'\n'), u""_s, u""_s, u""_s}});
     TKOAMainForm& form = world.createWindow();
     showActive(form);
     QTest::mouseMove(form.KOAJuseiApplicationButton);
@@ -745,12 +750,13 @@ TEST(LauncherWindow, LogsThePractitionersAndInstallsTheNewestUpdater) {
     ASSERT_GE(entries.size(), 9);
     EXPECT_EQ(
         entries.mid(0, 9),
-        (QStringList{"[INFO]  【起動情報】団体区分-カナリエ協同組合",
-                     "[INFO]  【施術者情報】フォルダ：C:\\カナリエ\\カナリエ会員総合システム",
-                     "[INFO]  【施術者情報】＜柔整＞", "[INFO]  【施術者情報】会員番号：131234",
-                     "[INFO]  【施術者情報】県番号：13", "[INFO]  【施術者情報】施術所番号：5555",
-                     "[INFO]  【施術者情報】施術者番号：01234", "[INFO]  【施術者情報】団体：1",
-                     "[INFO]  【操作】メイン画面-起動"}));
+        (QStringList{
+            u"[INFO]  【起動情報】団体区分-カナリエ協同組合"_s,
+            u"[INFO]  【施術者情報】フォルダ：C:\\カナリエ\\カナリエ会員総合システム"_s,
+            u"[INFO]  【施術者情報】＜柔整＞"_s, u"[INFO]  【施術者情報】会員番号：131234"_s,
+            u"[INFO]  【施術者情報】県番号：13"_s, u"[INFO]  【施術者情報】施術所番号：5555"_s,
+            u"[INFO]  【施術者情報】施術者番号：01234"_s, u"[INFO]  【施術者情報】団体：1"_s,
+            u"[INFO]  【操作】メイン画面-起動"_s}));
     world.releaseWindow();
 
     // Without a newer one the installed updater stays, and nothing is said.
@@ -788,7 +794,7 @@ TEST(LauncherWindow, SwitchingSystemLogsEachPractitionersNumber) {
                        QStringLiteral("jdata02"));
     world.createWindow();
     const QStringList numbers = world.logEntries().filter(QStringLiteral("BDE番号"));
-    EXPECT_EQ(numbers, (QStringList{"[INFO]  【施術者情報】--------BDE番号(01)--------",
-                                    "[INFO]  【施術者情報】--------BDE番号(02)--------"}));
+    EXPECT_EQ(numbers, (QStringList{u"[INFO]  【施術者情報】--------BDE番号(01)--------"_s,
+                                    u"[INFO]  【施術者情報】--------BDE番号(02)--------"_s}));
     EXPECT_TRUE(world.logEntries().contains(QStringLiteral("[INFO]  【施術者情報】＜鍼灸＞")));
 }

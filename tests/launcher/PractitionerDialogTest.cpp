@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 void exec(const QString& sql) {
@@ -122,8 +124,8 @@ TEST_F(DialogTest, VersionUpListShowsThePractitionersInNumberOrderInTheModesColo
         QStringList names;
         for (int i = 0; i < 4; ++i)
             names << dialog.BdeTB.nameD(i);
-        EXPECT_EQ(names, (QStringList{"(主) 01 主施術者", "(A1) 02 副施術者", "(C) 03 未導入",
-                                      "(B) 04 未登録"}));
+        EXPECT_EQ(names, (QStringList{u"(主) 01 主施術者"_s, u"(A1) 02 副施術者"_s,
+                                      u"(C) 03 未導入"_s, u"(B) 04 未登録"_s}));
         EXPECT_FALSE(dialog.DBCtrlGrid1->checkBox(0)->isChecked());
         EXPECT_TRUE(dialog.DBCtrlGrid1->checkBox(1)->isChecked());
         EXPECT_TRUE(dialog.DBCtrlGrid1->hasFocus());
@@ -182,7 +184,7 @@ TEST_F(DialogTest, VersionUpListF12) {
         {"0000", {none}, {}},
         {"0001", {none}, {}}, // only a practitioner the engine does not know
         {"1111", {refused}, {}},
-        {"1101", {}, {"01", "02"}},
+        {"1101", {}, {u"01"_s, u"02"_s}},
     };
     for (const auto& c : cases) {
         setTicks("BDE_VERUP", c.ticks);
@@ -242,7 +244,7 @@ TEST_F(DialogTest, ExclusionWindowRefusesToLeaveOutEveryone) {
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_F12}) {
         world.ui->boxes.clear();
         press(key);
-        EXPECT_EQ(world.ui->texts(), QStringList{"全ての施術者を選択することはできません。"});
+        EXPECT_EQ(world.ui->texts(), QStringList{u"全ての施術者を選択することはできません。"_s});
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.DBCtrlGrid1->currentRow(), 0);
         EXPECT_TRUE(dialog.DBCtrlGrid1->hasFocus());

@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString judoFolder = QStringLiteral("/カナリエ/カナリエ会員総合システム");
@@ -213,10 +215,10 @@ TEST_F(VersionTest, NoInternet) {
     EXPECT_FALSE(s.enabled);
     EXPECT_EQ(
         s.entries,
-        (QStringList{"[WARN]  インターネット接続確認リトライ(1回目)",
-                     "[WARN]  インターネット接続確認リトライ(2回目)",
-                     "[WARN]  インターネット接続確認リトライ(3回目)",
-                     "[WARN]  【イベント】メイン画面-インターネットに接続されておりません。"}));
+        (QStringList{u"[WARN]  インターネット接続確認リトライ(1回目)"_s,
+                     u"[WARN]  インターネット接続確認リトライ(2回目)"_s,
+                     u"[WARN]  インターネット接続確認リトライ(3回目)"_s,
+                     u"[WARN]  【イベント】メイン画面-インターネットに接続されておりません。"_s}));
 }
 
 TEST_F(VersionTest, SwitchingSystemChecksEveryPractitionerThatIsNotLeftOut) {
@@ -324,61 +326,64 @@ TEST_F(VersionTest, VersionUpPaths) {
          0,
          0,
          {confirm},
-         QStringList{"[INFO]  【操作】メイン画面-バージョンアップがキャンセルされました。"},
+         QStringList{u"[INFO]  【操作】メイン画面-バージョンアップがキャンセルされました。"_s},
          {}},
         {"no updater",
          true,
          -1,
          0,
          {confirm, download},
-         QStringList{started, "[ERROR]  【イベント】メイン画面-" + download + "(-1)", recheck},
+         QStringList{started, u"[ERROR]  【イベント】メイン画面-"_s + download + u"(-1)"_s,
+                     recheck},
          {}},
         {"updater without internet",
          true,
          100,
          0,
          {confirm, download},
-         QStringList{started, "[ERROR]  【イベント】メイン画面-" + download + "(100)", recheck},
-         {"KOAUpdate.exe /f /n @home"}},
+         QStringList{started, u"[ERROR]  【イベント】メイン画面-"_s + download + u"(100)"_s,
+                     recheck},
+         {u"KOAUpdate.exe /f /n @home"_s}},
         {"updater failing with 999",
          true,
          999,
          0,
          {confirm, download},
-         QStringList{started, "[ERROR]  【イベント】メイン画面-" + download + u'(' + code999 + u')',
+         QStringList{started,
+                     u"[ERROR]  【イベント】メイン画面-"_s + download + u'(' + code999 + u')',
                      recheck},
-         {"KOAUpdate.exe /f /n @home"}},
+         {u"KOAUpdate.exe /f /n @home"_s}},
         {"done",
          true,
          0,
          0,
          {confirm},
          QStringList{started,
-                     "[INFO]  【イベント】メイン画面-システムのバージョンアップが完了しました。",
+                     u"[INFO]  【イベント】メイン画面-システムのバージョンアップが完了しました。"_s,
                      recheck},
-         {"KOAUpdate.exe /f /n @home", "JHUPD.exe  @home/VQR_JH_M"}},
+         {u"KOAUpdate.exe /f /n @home"_s, u"JHUPD.exe  @home/VQR_JH_M"_s}},
         {"claims system running",
          true,
          0,
          2,
          {confirm},
          QStringList{started,
-                     "[WARN]  【イベント】メイン画面-"
-                     "システムが起動中のためバージョンアップ出来ませんでした。",
+                     u"[WARN]  【イベント】メイン画面-"
+                     "システムが起動中のためバージョンアップ出来ませんでした。"_s,
                      recheck},
-         {"KOAUpdate.exe /f /n @home", "JHUPD.exe  @home/VQR_JH_M"}},
+         {u"KOAUpdate.exe /f /n @home"_s, u"JHUPD.exe  @home/VQR_JH_M"_s}},
         {"claims updater failed",
          true,
          0,
          5,
-         {confirm, "システムのバージョンアップでエラーが発生しました。\r\n"
-                   "サポート先に連絡してください。「5」"},
+         {confirm, u"システムのバージョンアップでエラーが発生しました。\r\n"
+                   "サポート先に連絡してください。「5」"_s},
          // The message's line break splits the entry over two lines of the log.
          QStringList{started,
-                     "[ERROR]  【イベント】メイン画面- "
-                     "システムのバージョンアップでエラーが発生しました。",
-                     "サポート先に連絡してください。「5」", recheck},
-         {"KOAUpdate.exe /f /n @home", "JHUPD.exe  @home/VQR_JH_M"}},
+                     u"[ERROR]  【イベント】メイン画面- "
+                     "システムのバージョンアップでエラーが発生しました。"_s,
+                     u"サポート先に連絡してください。「5」"_s, recheck},
+         {u"KOAUpdate.exe /f /n @home"_s, u"JHUPD.exe  @home/VQR_JH_M"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,8 +406,9 @@ TEST_F(VersionTest, VersionUpPaths) {
         QStringList during;
         ui->onPump = [&] {
             during << QStringLiteral("%1 %2 %3")
-                          .arg(form.isEnabled() ? "enabled" : "disabled")
-                          .arg(form.KOATitlePanel->color() == QColor(Qt::black) ? "black" : "?")
+                          .arg(QLatin1String(form.isEnabled() ? "enabled" : "disabled"))
+                          .arg(QLatin1String(
+                              form.KOATitlePanel->color() == QColor(Qt::black) ? "black" : "?"))
                           .arg(form.KOATitlePanel->caption());
             // The disabled window takes no input: no second run starts.
             if (during.size() == 1) {
@@ -420,13 +426,14 @@ TEST_F(VersionTest, VersionUpPaths) {
 
         EXPECT_EQ(ui->texts(), c.boxes);
         EXPECT_EQ(lines, c.entries);
-        QString ran = QString::fromUtf8(readBytes(record)).replace(world->home(), "home");
+        QString ran =
+            QString::fromUtf8(readBytes(record)).replace(world->home(), QStringLiteral("home"));
         EXPECT_EQ(ran.split(u'\n', Qt::SkipEmptyParts), c.ran);
         if (!c.ran.isEmpty()) {
             ASSERT_FALSE(during.isEmpty());
             during.removeDuplicates();
-            EXPECT_EQ(during, QStringList{"disabled black ソラメク - "
-                                          "バージョンアップを実施しています・・・"});
+            EXPECT_EQ(during, QStringList{u"disabled black ソラメク - "
+                                          "バージョンアップを実施しています・・・"_s});
         }
         // The check ran again and the window is back.
         EXPECT_TRUE(form.isEnabled());
@@ -559,15 +566,15 @@ TEST_F(VersionTest, TheMenuImageOnlyOpensAndClosesTheMenuWhileAVersionUpIsPendin
         EXPECT_TRUE(world->ui->boxes.isEmpty());
         EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u' ').toStdString();
         EXPECT_EQ(world->logEntries().filter(QStringLiteral("メニュー")),
-                  (QStringList{"[INFO]  【操作】メイン画面-メニューを開く",
-                               "[INFO]  【操作】メイン画面-メニューを閉じる"}));
+                  (QStringList{u"[INFO]  【操作】メイン画面-メニューを開く"_s,
+                               u"[INFO]  【操作】メイン画面-メニューを閉じる"_s}));
 
         // The rest of the title panel still starts the version-up.
         world->ui->answers = {UiServices::No};
         mouseClick(form.KOATitlePanel, QPoint(form.KOATitlePanel->width() / 2, 20));
         QTest::qWait(100);
         if (c.switching)
-            EXPECT_EQ(dialogs, QStringList{"TFMJHKVerupList"});
+            EXPECT_EQ(dialogs, QStringList{u"TFMJHKVerupList"_s});
         else
             EXPECT_EQ(world->ui->texts(),
                       QStringList{QStringLiteral("システムのバージョンアップを実施しますか？")});
@@ -670,10 +677,10 @@ TEST_F(VersionTest, TheUpdatersResultCodeOnTheCommandLine) {
         const char* argument;
         QString entry; // the check's entry
     } cases[] = {
-        {"101", "[WARN]  【イベント】メイン画面-データ設定に失敗しました。"
-                "サポート先に連絡してください。(101)"},
-        {"-1", "[WARN]  【イベント】メイン画面-インターネット接続を確認のうえ、"
-               "ソラメクを再起動してください。(-1)"},
+        {"101", u"[WARN]  【イベント】メイン画面-データ設定に失敗しました。"
+                "サポート先に連絡してください。(101)"_s},
+        {"-1", u"[WARN]  【イベント】メイン画面-インターネット接続を確認のうえ、"
+               "ソラメクを再起動してください。(-1)"_s},
         {"abc", pendingEntry(QStringLiteral("(柔整 2011→2020)"))},
     };
     for (const auto& c : cases) {
@@ -692,7 +699,7 @@ TEST_F(VersionTest, TheUpdatersResultCodeOnTheCommandLine) {
         QStringList events = world->logEntries().filter(QStringLiteral("【イベント】"));
         events.removeIf([](const QString& e) { return e.contains(QStringLiteral("お知らせ")); });
         EXPECT_EQ(events,
-                  (QStringList{"[INFO]  【イベント】メイン画面-開発サーバーへ接続", c.entry}));
+                  (QStringList{u"[INFO]  【イベント】メイン画面-開発サーバーへ接続"_s, c.entry}));
         EXPECT_EQ(launcher->state(), QProcess::Running);
         launcher->terminate();
         launcher->waitForFinished(10000);

@@ -42,9 +42,10 @@ class HttpDocumentTest : public HttpTest, public ::testing::WithParamInterface<D
 TEST_P(HttpDocumentTest, ReturnsTheBodyWhateverTheStatus) {
     const DocumentCase& c = GetParam();
     QByteArray body = "stale";
-    QString error = "stale";
+    QString error = QStringLiteral("stale");
 
-    ASSERT_TRUE(platform::httpGet(m_base + c.path, &body, &error)) << error.toStdString();
+    ASSERT_TRUE(platform::httpGet(m_base + QLatin1String(c.path), &body, &error))
+        << error.toStdString();
 
     EXPECT_TRUE(error.isEmpty());
     if (c.wholeBody)
@@ -111,7 +112,7 @@ TEST_P(HttpFailureTest, FailsWithAReason) {
     QByteArray body = "stale";
     QString error;
 
-    EXPECT_FALSE(platform::httpGet(base + c.path, &body, &error));
+    EXPECT_FALSE(platform::httpGet(base + QLatin1String(c.path), &body, &error));
 
     EXPECT_TRUE(body.isEmpty());
     EXPECT_TRUE(error.contains(QLatin1String(c.reason), Qt::CaseInsensitive))
@@ -141,8 +142,8 @@ TEST_F(HttpTest, OnlyWebAddressesAreFetched) {
 
 TEST_F(HttpTest, ErrorIsOptional) {
     QByteArray body;
-    EXPECT_FALSE(platform::httpGet(m_badBase + "/robots.txt", &body));
-    EXPECT_TRUE(platform::httpGet(m_base + "/robots.txt", &body));
+    EXPECT_FALSE(platform::httpGet(m_badBase + QStringLiteral("/robots.txt"), &body));
+    EXPECT_TRUE(platform::httpGet(m_base + QStringLiteral("/robots.txt"), &body));
     EXPECT_EQ(body, kRobots);
 }
 

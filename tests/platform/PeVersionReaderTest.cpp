@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("SMK_PE_FIXTURES"));
         ASSERT_TRUE(temp.isValid());
-        japanese = readPeVersionResource(fixture("japanese.exe"));
+        japanese = readPeVersionResource(fixture(QStringLiteral("japanese.exe")));
         ASSERT_FALSE(japanese.isEmpty());
     }
 
@@ -83,10 +83,10 @@ TEST_F(PeVersionReaderTest, JapaneseStringTableRoundTripsIn32And64BitFiles) {
     };
     for (const char* file : {"japanese.exe", "japanese-pe32.exe"}) {
         SCOPED_TRACE(file);
-        const QByteArray block = readPeVersionResource(fixture(file));
+        const QByteArray block = readPeVersionResource(fixture(QLatin1String(file)));
         ASSERT_FALSE(block.isEmpty());
         for (const auto& entry : entries) {
-            const auto value = peVersionString(block, kJapaneseTable + entry.key);
+            const auto value = peVersionString(block, kJapaneseTable + QLatin1String(entry.key));
             EXPECT_EQ(show(value), show(QString::fromUtf8(entry.value))) << entry.key;
         }
     }
@@ -96,9 +96,11 @@ TEST_F(PeVersionReaderTest, BlockMatchesIndependentExtraction) {
     for (const char* name :
          {"japanese", "japanese-pe32", "version10", "no-translation", "english"}) {
         SCOPED_TRACE(name);
-        const QByteArray expected = fileBytes(fixture(QString("%1.version.bin").arg(name)));
+        const QByteArray expected =
+            fileBytes(fixture(QStringLiteral("%1.version.bin").arg(QLatin1String(name))));
         ASSERT_FALSE(expected.isEmpty());
-        EXPECT_EQ(readPeVersionResource(fixture(QString("%1.exe").arg(name))), expected);
+        EXPECT_EQ(readPeVersionResource(fixture(QStringLiteral("%1.exe").arg(QLatin1String(name)))),
+                  expected);
     }
 }
 
@@ -117,11 +119,12 @@ TEST_F(PeVersionReaderTest, TranslationsAndFileVersionPerFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const QByteArray block = readPeVersionResource(fixture(c.file));
+        const QByteArray block = readPeVersionResource(fixture(QLatin1String(c.file)));
         ASSERT_FALSE(block.isEmpty());
         EXPECT_EQ(peVersionTranslations(block), c.translations);
-        const auto path = QString("\\StringFileInfo\\%1\\FileVersion").arg(c.table);
-        EXPECT_EQ(show(peVersionString(block, path)), show(QString(c.fileVersion)));
+        const auto path =
+            QStringLiteral("\\StringFileInfo\\%1\\FileVersion").arg(QLatin1String(c.table));
+        EXPECT_EQ(show(peVersionString(block, path)), show(QString::fromLatin1(c.fileVersion)));
     }
 }
 
@@ -141,7 +144,9 @@ TEST_F(PeVersionReaderTest, SubBlockLookupFollowsVerQueryValue) {
         {"\\VarFileInfo\\ProductName", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(show(peVersionString(japanese, c.subBlock)), show(c.expected)) << c.subBlock;
+        EXPECT_EQ(show(peVersionString(japanese, QString::fromLatin1(c.subBlock))),
+                  show(c.expected))
+            << c.subBlock;
 }
 
 TEST_F(PeVersionReaderTest, ValueTextEndsAtFirstNulWhateverTheDeclaredLength) {
@@ -166,7 +171,7 @@ TEST_F(PeVersionReaderTest, ValueTextEndsAtFirstNulWhateverTheDeclaredLength) {
     for (const auto& c : cases) {
         QByteArray block = japanese;
         qToLittleEndian<quint16>(c.patch, block.data() + c.offset);
-        const auto text = peVersionString(block, kJapaneseTable + "ProductName");
+        const auto text = peVersionString(block, kJapaneseTable + QStringLiteral("ProductName"));
         EXPECT_EQ(show(text), show(c.expected)) << c.what;
     }
 }
@@ -175,28 +180,29 @@ TEST_F(PeVersionReaderTest, FilesWithoutVersionResourceGiveEmpty) {
     QByteArray badPeOffset = QByteArray("MZ").leftJustified(64, '\0');
     qToLittleEndian<quint32>(0xFFFFFFF0u, badPeOffset.data() + 0x3C);
     const QString paths[] = {
-        fixture("no-version.exe"),
-        fixture("no-resources.exe"),
-        fixture("japanese.rc"),
-        fixture("does-not-exist.exe"),
+        fixture(QStringLiteral("no-version.exe")),
+        fixture(QStringLiteral("no-resources.exe")),
+        fixture(QStringLiteral("japanese.rc")),
+        fixture(QStringLiteral("does-not-exist.exe")),
         temp.path(),
-        writeFile(temp, "empty.exe", {}),
-        writeFile(temp, "mz.exe", "MZ"),
-        writeFile(temp, "bad-pe-offset.exe", badPeOffset),
+        writeFile(temp, QStringLiteral("empty.exe"), {}),
+        writeFile(temp, QStringLiteral("mz.exe"), "MZ"),
+        writeFile(temp, QStringLiteral("bad-pe-offset.exe"), badPeOffset),
     };
     for (const QString& path : paths)
         EXPECT_TRUE(readPeVersionResource(path).isEmpty()) << path.toStdString();
 
     EXPECT_TRUE(peVersionTranslations({}).isEmpty());
-    EXPECT_FALSE(peVersionString({}, kJapaneseTable + "FileVersion"));
+    EXPECT_FALSE(peVersionString({}, kJapaneseTable + QStringLiteral("FileVersion")));
 }
 
 TEST_F(PeVersionReaderTest, EveryTruncatedCopyGivesEmpty) {
     for (const char* name : {"japanese.exe", "japanese-pe32.exe"}) {
-        const QByteArray whole = fileBytes(fixture(name));
+        const QByteArray whole = fileBytes(fixture(QLatin1String(name)));
         ASSERT_FALSE(whole.isEmpty());
         for (qsizetype length = 0; length < whole.size(); ++length) {
-            const QString path = writeFile(temp, "truncated.exe", whole.left(length));
+            const QString path =
+                writeFile(temp, QStringLiteral("truncated.exe"), whole.left(length));
             EXPECT_TRUE(readPeVersionResource(path).isEmpty()) << name << " cut at " << length;
         }
     }
@@ -206,7 +212,8 @@ TEST_F(PeVersionReaderTest, EveryTruncatedBlockGivesNothing) {
     for (qsizetype length = 0; length < japanese.size(); ++length) {
         const QByteArray block = japanese.left(length);
         EXPECT_TRUE(peVersionTranslations(block).isEmpty()) << length;
-        EXPECT_FALSE(peVersionString(block, kJapaneseTable + "ProductName")) << length;
+        EXPECT_FALSE(peVersionString(block, kJapaneseTable + QStringLiteral("ProductName")))
+            << length;
     }
 }
 
@@ -238,7 +245,7 @@ TEST_F(PeVersionReaderTest, CorruptHeadersAndResourceTreesGiveEmpty) {
         {"empty data", 0x84C, 0x344, 0, 4},
         {"data larger than 1 MiB", 0x84C, 0x344, 0x100001, 4},
     };
-    const QByteArray good = fileBytes(fixture("japanese.exe"));
+    const QByteArray good = fileBytes(fixture(QStringLiteral("japanese.exe")));
     for (const auto& c : cases) {
         QByteArray bytes = good;
         char* at = bytes.data() + c.offset;
@@ -249,7 +256,8 @@ TEST_F(PeVersionReaderTest, CorruptHeadersAndResourceTreesGiveEmpty) {
             ASSERT_EQ(qFromLittleEndian<quint32>(at), c.original) << c.what;
             qToLittleEndian<quint32>(c.patch, at);
         }
-        EXPECT_TRUE(readPeVersionResource(writeFile(temp, "corrupt.exe", bytes)).isEmpty())
+        EXPECT_TRUE(
+            readPeVersionResource(writeFile(temp, QStringLiteral("corrupt.exe"), bytes)).isEmpty())
             << c.what;
     }
 }
@@ -257,27 +265,29 @@ TEST_F(PeVersionReaderTest, CorruptHeadersAndResourceTreesGiveEmpty) {
 TEST_F(PeVersionReaderTest, ResourceSizeIsCappedAtOneMiB) {
     constexpr quint32 kMiB = 1 << 20;
     // Grow the last section (.rsrc, raw size at 0x1E8) so that both sizes lie inside the file.
-    QByteArray grown = fileBytes(fixture("japanese.exe"));
+    QByteArray grown = fileBytes(fixture(QStringLiteral("japanese.exe")));
     ASSERT_EQ(qFromLittleEndian<quint32>(grown.constData() + 0x1E8), 0x400u);
     qToLittleEndian<quint32>(0x400 + 2 * kMiB, grown.data() + 0x1E8);
     grown.append(qsizetype{2} * kMiB, '\0');
     for (const quint32 size : {kMiB, kMiB + 1}) {
         QByteArray bytes = grown;
         qToLittleEndian<quint32>(size, bytes.data() + 0x84C);
-        const QByteArray block = readPeVersionResource(writeFile(temp, "large.exe", bytes));
+        const QByteArray block =
+            readPeVersionResource(writeFile(temp, QStringLiteral("large.exe"), bytes));
         EXPECT_EQ(block.size(), size == kMiB ? kMiB : 0) << size;
     }
 }
 
 // Meant for the sanitizer builds: no flipped byte may lead outside the buffers.
 TEST_F(PeVersionReaderTest, FlippedBytesNeverReadOutOfBounds) {
-    const QByteArray good = fileBytes(fixture("japanese.exe"));
+    const QByteArray good = fileBytes(fixture(QStringLiteral("japanese.exe")));
     for (qsizetype i = 0; i < good.size(); ++i) {
         QByteArray bytes = good;
         bytes[i] = char(~bytes[i]);
-        const QByteArray block = readPeVersionResource(writeFile(temp, "flipped.exe", bytes));
+        const QByteArray block =
+            readPeVersionResource(writeFile(temp, QStringLiteral("flipped.exe"), bytes));
         peVersionTranslations(block);
-        peVersionString(block, kJapaneseTable + "ProductName");
+        peVersionString(block, kJapaneseTable + QStringLiteral("ProductName"));
     }
     for (qsizetype i = 0; i < japanese.size(); ++i) {
         for (const char value : {'\0', '\xFF', '\x06'}) {
@@ -285,7 +295,7 @@ TEST_F(PeVersionReaderTest, FlippedBytesNeverReadOutOfBounds) {
             block[i] = value;
             peVersionTranslations(block);
             for (const char* key : {"ProductName", "SpecialBuild", "Comments"})
-                peVersionString(block, kJapaneseTable + key);
+                peVersionString(block, kJapaneseTable + QLatin1String(key));
         }
     }
 }

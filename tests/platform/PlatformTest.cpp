@@ -15,6 +15,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace platform;
 
 TEST_F(ProcessTest, MissingProgramGivesMinusOne) {
@@ -46,12 +48,12 @@ TEST(Process, SplitsCommandLinesLikeTheCRuntime) {
         const char* line;
         QStringList args;
     } cases[] = {
-        {"C:\\x\\prog.exe /a", {"C:\\x\\prog.exe", "/a"}},
-        {"\"C:\\Program Files\\x.exe\" /f /n", {"C:\\Program Files\\x.exe", "/f", "/n"}},
-        {"a\\\\\\\"b c", {"a\\\"b", "c"}},
-        {"  spaced   out  ", {"spaced", "out"}},
-        {"\"\"", {""}},
-        {"say \"a \"\"q\"\" b\"", {"say", "a \"q\" b"}},
+        {"C:\\x\\prog.exe /a", {u"C:\\x\\prog.exe"_s, u"/a"_s}},
+        {"\"C:\\Program Files\\x.exe\" /f /n", {u"C:\\Program Files\\x.exe"_s, u"/f"_s, u"/n"_s}},
+        {"a\\\\\\\"b c", {u"a\\\"b"_s, u"c"_s}},
+        {"  spaced   out  ", {u"spaced"_s, u"out"_s}},
+        {"\"\"", {u""_s}},
+        {"say \"a \"\"q\"\" b\"", {u"say"_s, u"a \"q\" b"_s}},
         {"", {}},
     };
     for (const auto& c : cases)

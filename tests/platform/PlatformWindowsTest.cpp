@@ -56,8 +56,12 @@ TEST_F(ProcessTest, WindowsFindsTheProgramOfACommandLine) {
         QString line;
         bool started;
     } cases[] = {
-        {QStringLiteral("C:\\Program Files\\a b\\prog.exe where ") + nativeOut + " x", true},
-        {QStringLiteral("\"C:\\Program Files\\a b\\prog\" where \"") + nativeOut + "\" x", true},
+        {QStringLiteral("C:\\Program Files\\a b\\prog.exe where ") + nativeOut +
+             QStringLiteral(" x"),
+         true},
+        {QStringLiteral("\"C:\\Program Files\\a b\\prog\" where \"") + nativeOut +
+             QStringLiteral("\" x"),
+         true},
         {QStringLiteral("C:\\Program Files\\a b\\none.exe where ") + nativeOut, false},
         // Never a program of the current folder, where anybody may have put one.
         {QStringLiteral("incwd where ") + nativeOut, false},

@@ -1,5 +1,7 @@
 #include "PracticeWorld.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class InsuredTest : public PracticeTest {
@@ -24,12 +26,14 @@ TEST_F(InsuredTest, SelectionsOfInsuredPersons) {
         std::function<void(TDBQuery&)> prepare;
         QStringList recNos;
     } cases[] = {
-        {"all", [](TDBQuery& q) { FTDBCom->SelHihoAll(q); }, {"1", "2", "3", "4", "5"}},
+        {"all",
+         [](TDBQuery& q) { FTDBCom->SelHihoAll(q); },
+         {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}},
         {"mark and number",
          [](TDBQuery& q) {
              FTDBCom->SelHihoKigoBan(q, QStringLiteral("ｱｲ"), QStringLiteral("123"));
          },
-         {"3"}},
+         {u"3"_s}},
         {"mark and number of a history row",
          [](TDBQuery& q) {
              FTDBCom->SelHihoKigoBan(q, QStringLiteral("ｱｲ"), QStringLiteral("100"));
@@ -38,28 +42,28 @@ TEST_F(InsuredTest, SelectionsOfInsuredPersons) {
         // An empty mark looks for NULL, not for an empty text.
         {"no mark",
          [](TDBQuery& q) { FTDBCom->SelHihoKigoBan(q, QString(), QStringLiteral("77")); },
-         {"4"}},
+         {u"4"_s}},
         {"largest history",
          [](TDBQuery& q) { FTDBCom->SelHihoMaxRireki(q, QStringLiteral("00001")); },
-         {"3"}},
+         {u"3"_s}},
         {"code",
          [](TDBQuery& q) { FTDBCom->SelHihoHihoban(q, QStringLiteral("00001")); },
-         {"1", "2", "3"}},
+         {u"1"_s, u"2"_s, u"3"_s}},
         {"code and history",
          [](TDBQuery& q) {
              FTDBCom->SelHihoRireki(q, QStringLiteral("00001"), QStringLiteral("1"));
          },
-         {"2"}},
+         {u"2"_s}},
         {"current row",
          [](TDBQuery& q) { FTDBCom->SelHihoNew(q, QStringLiteral("00001")); },
-         {"3"}},
+         {u"3"_s}},
         {"valid at 2020-04-01",
          [](TDBQuery& q) { FTDBCom->SelHihoYmd(q, QStringLiteral("00001"), day(2020, 4, 1)); },
-         {"2"}},
-        {"current rows", [](TDBQuery& q) { FTDBCom->SelHihoListNew(q); }, {"3", "4", "5"}},
+         {u"2"_s}},
+        {"current rows", [](TDBQuery& q) { FTDBCom->SelHihoListNew(q); }, {u"3"_s, u"4"_s, u"5"_s}},
         {"ended in 2020-03",
          [](TDBQuery& q) { FTDBCom->SelHihoListIdoSjym(q, QStringLiteral("3203")); },
-         {"1"}},
+         {u"1"_s}},
         {"month not convertible",
          [](TDBQuery& q) { FTDBCom->SelHihoListIdoSjym(q, QStringLiteral("3213")); },
          {}},

@@ -1,5 +1,7 @@
 #include "PracticeWorld.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class InsurerTest : public PracticeTest {
@@ -46,21 +48,27 @@ TEST_F(InsurerTest, SelHokenListModes) {
         const char* syub;
         QStringList recNos;
     } cases[] = {
-        {0, "", "", "13", "31", {"1", "9", "2"}}, // 13 and 63, by code
-        {0, "", "", "48", "31", {"5"}},           // no second numbering above 47
-        {0, "", "", "13", "71", {"4"}},           // the prefecture in the third and fourth digits
-        {0, "", "", "13", "", {"1", "9", "3", "5", "2", "6", "7"}}, // kind below 50
-        {8, "", "", "", "", {"7"}},
-        {9, "", "", "", "", {"8"}},
-        {10, "", "", "", "", {"4"}},
-        {0, "ﾄｳｷｮｳ", "", "", "", {"1", "2", "9"}},
-        {0, "ﾄｳｷｮｳ", "", "13", "31", {"1", "2", "9"}},
-        {0, "", "3113", "", "", {"1", "9"}},
-        {10, "", "2713", "", "", {"4"}},
+        {0, "", "", "13", "31", {u"1"_s, u"9"_s, u"2"_s}}, // 13 and 63, by code
+        {0, "", "", "48", "31", {u"5"_s}},                 // no second numbering above 47
+        {0, "", "", "13", "71", {u"4"_s}}, // the prefecture in the third and fourth digits
+        {0, "", "", "13", "", {u"1"_s, u"9"_s, u"3"_s, u"5"_s, u"2"_s, u"6"_s, u"7"_s}}, // kind
+                                                                                         // below 50
+        {8, "", "", "", "", {u"7"_s}},
+        {9, "", "", "", "", {u"8"_s}},
+        {10, "", "", "", "", {u"4"_s}},
+        {0, "ﾄｳｷｮｳ", "", "", "", {u"1"_s, u"2"_s, u"9"_s}},
+        {0, "ﾄｳｷｮｳ", "", "13", "31", {u"1"_s, u"2"_s, u"9"_s}},
+        {0, "", "3113", "", "", {u"1"_s, u"9"_s}},
+        {10, "", "2713", "", "", {u"4"_s}},
         {0, "'%", "", "", "", {}},
         // A mode without a kind of its own: every insurer, by number (a syntax error before).
-        {3, "", "", "", "", {"1", "9", "3", "8", "4", "7", "5", "2", "6"}},
-        {3, "ﾄｳｷｮｳ", "", "", "", {"1", "2", "9"}},
+        {3,
+         "",
+         "",
+         "",
+         "",
+         {u"1"_s, u"9"_s, u"3"_s, u"8"_s, u"4"_s, u"7"_s, u"5"_s, u"2"_s, u"6"_s}},
+        {3, "ﾄｳｷｮｳ", "", "", "", {u"1"_s, u"2"_s, u"9"_s}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(column(
@@ -82,74 +90,77 @@ TEST_F(InsurerTest, SelectionsOfInsurersAndSideTables) {
         QStringList values;
     } cases[] = {
         {"insurer",
-         [](TDBQuery& q) { FTDBCom->SelHokenHonHOCDHKCD(q, "31", "130001"); },
+         [](TDBQuery& q) { FTDBCom->SelHokenHonHOCDHKCD(q, u"31"_s, u"130001"_s); },
          "HO_REC_NO",
-         {"1", "9"}},
+         {u"1"_s, u"9"_s}},
         {"recipient by number",
-         [](TDBQuery& q) { FTDBCom->SelHokenJyoHKCD(q, "27130004"); },
+         [](TDBQuery& q) { FTDBCom->SelHokenJyoHKCD(q, u"27130004"_s); },
          "HO_REC_NO",
-         {"4"}},
+         {u"4"_s}},
         {"recipient by kind and number",
-         [](TDBQuery& q) { FTDBCom->SelHokenJyoHOCD_HKCD(q, "00", "27130004"); },
+         [](TDBQuery& q) { FTDBCom->SelHokenJyoHOCD_HKCD(q, u"00"_s, u"27130004"_s); },
          "HO_REC_NO",
-         {"4"}},
+         {u"4"_s}},
         {"recipient, kind below 52",
-         [](TDBQuery& q) { FTDBCom->SelHokenJyoHKCD(q, "270008"); },
+         [](TDBQuery& q) { FTDBCom->SelHokenJyoHKCD(q, u"270008"_s); },
          "HO_REC_NO",
          {}},
         {"all three",
-         [](TDBQuery& q) { FTDBCom->SelHokenSYUB_HOCD_HKCD(q, "45", "45", "450007"); },
+         [](TDBQuery& q) { FTDBCom->SelHokenSYUB_HOCD_HKCD(q, u"45"_s, u"45"_s, u"450007"_s); },
          "HO_REC_NO",
-         {"7"}},
-        {"number", [](TDBQuery& q) { FTDBCom->SelHokenHKCD(q, "480005"); }, "HO_REC_NO", {"5"}},
+         {u"7"_s}},
+        {"number",
+         [](TDBQuery& q) { FTDBCom->SelHokenHKCD(q, u"480005"_s); },
+         "HO_REC_NO",
+         {u"5"_s}},
         {"elderly",
-         [](TDBQuery& q) { FTDBCom->SelRoukenHOCDHKCD(q, "27", "270008"); },
+         [](TDBQuery& q) { FTDBCom->SelRoukenHOCDHKCD(q, u"27"_s, u"270008"_s); },
          "HO_REC_NO",
-         {"8"}},
+         {u"8"_s}},
         {"elderly check 1: both or joined",
-         [](TDBQuery& q) { FTDBCom->SelHokenCheckRou1HOCDHKCD(q, "2713", "0004"); },
+         [](TDBQuery& q) { FTDBCom->SelHokenCheckRou1HOCDHKCD(q, u"2713"_s, u"0004"_s); },
          "HO_REC_NO",
-         {"4"}},
+         {u"4"_s}},
         {"elderly check 2",
-         [](TDBQuery& q) { FTDBCom->SelHokenCheckRou2HOCDHKCD(q, "27", "270008"); },
+         [](TDBQuery& q) { FTDBCom->SelHokenCheckRou2HOCDHKCD(q, u"27"_s, u"270008"_s); },
          "HO_REC_NO",
-         {"8"}},
+         {u"8"_s}},
         {"kana",
          [](TDBQuery& q) { FTDBCom->SelHokenKana(q, u8("ﾄｳｷｮｳ")); },
          "HO_REC_NO",
-         {"1", "2", "9"}},
+         {u"1"_s, u"2"_s, u"9"_s}},
         {"accident insurers",
-         [](TDBQuery& q) { FTDBCom->SelHokenKKRKCD(q, "0102"); },
+         [](TDBQuery& q) { FTDBCom->SelHokenKKRKCD(q, u"0102"_s); },
          "HO_NAME",
-         {"b"}},
+         {u"b"_s}},
         {"postal codes",
-         [](TDBQuery& q) { FTDBCom->SelYubinList(q, "", "1000001"); },
+         [](TDBQuery& q) { FTDBCom->SelYubinList(q, u""_s, u"1000001"_s); },
          "YU_YUBIN",
-         {"0600000", "1000001"}},
+         {u"0600000"_s, u"1000001"_s}},
         {"address to postal code",
          [](TDBQuery& q) { FTDBCom->SelYubinAddrToZip(q, u8("都千代田")); },
          "YU_YUBIN",
-         {"1000001", "1000002"}},
+         {u"1000001"_s, u"1000002"_s}},
         {"execution log",
-         [](TDBQuery& q) { FTDBCom->SelLogExecLog(q, "BACKUP"); },
+         [](TDBQuery& q) { FTDBCom->SelLogExecLog(q, u"BACKUP"_s); },
          "LE_REC_NO",
-         {"2", "3", "1"}},
+         {u"2"_s, u"3"_s, u"1"_s}},
         {"last execution",
-         [](TDBQuery& q) { FTDBCom->SelLogExecLastLog(q, "BACKUP"); },
+         [](TDBQuery& q) { FTDBCom->SelLogExecLastLog(q, u"BACKUP"_s); },
          "LE_REC_NO",
-         {"1"}},
+         {u"1"_s}},
         {"cashless kinds",
          [](TDBQuery& q) { FTDBCom->SelCashLessKindEnable(q); },
          "LK_REC_NO",
-         {"3", "1"}},
+         {u"3"_s, u"1"_s}},
         {"chart goals",
-         [](TDBQuery& q) { FTDBCom->SelChartGoalSet(q, "J"); },
+         [](TDBQuery& q) { FTDBCom->SelChartGoalSet(q, u"J"_s); },
          "CG_REC_NO",
-         {"2", "4", "1"}},
+         {u"2"_s, u"4"_s, u"1"_s}},
         {"JYUSIN2 of a chart",
-         [](TDBQuery& q) { FTDBCom->Seljyusin2Kar(q, "00002"); },
+         [](TDBQuery& q) { FTDBCom->Seljyusin2Kar(q, u"00002"_s); },
          "J2_REC_NO",
-         {"1", "3"}},
+         {u"1"_s, u"3"_s}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(column(c.prepare, u8(c.column)), c.values) << c.what;

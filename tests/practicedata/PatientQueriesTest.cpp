@@ -1,5 +1,7 @@
 #include "PracticeWorld.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class PatientTest : public PracticeTest {
@@ -58,23 +60,23 @@ TEST_F(PatientTest, SearchJyuModes) {
         QStringList charts;
     } cases[] = {
         // Current rows only, in kana order.
-        {jsAll, "", "", {"00001", "00002", "00003", "00004"}},
-        {jsKana, "ｱｵｷﾀ", "", {"00001"}},
+        {jsAll, "", "", {u"00001"_s, u"00002"_s, u"00003"_s, u"00004"_s}},
+        {jsKana, "ｱｵｷﾀ", "", {u"00001"_s}},
         {jsKana, "ｱｵｷｼ", "", {}}, // a history row's name
         {jsKana, "ﾀﾛｳ", "", {}},  // a prefix, not a part
-        {jsKana, "%ﾄｳ", "", {"00002", "00003"}},
+        {jsKana, "%ﾄｳ", "", {u"00002"_s, u"00003"_s}},
         {jsKana, "'", "", {}},
         // The memo contains the number; the telephone numbers start with it.
-        {jsTel, "0801234", "", {"00001", "00002"}},
-        {jsTel, "045", "", {"00001", "00003"}},
-        {jsKigoBango, "ｱｲ", "12", {"00001"}},
+        {jsTel, "0801234", "", {u"00001"_s, u"00002"_s}},
+        {jsTel, "045", "", {u"00001"_s, u"00003"_s}},
+        {jsKigoBango, "ｱｲ", "12", {u"00001"_s}},
         {jsKigoBango, "ｱｲ", "10", {}}, // history rows of the insured person are not joined
-        {jsKigoBango, "", "77", {"00002"}},
-        {jsKigoBango, "ｱ", "", {"00001"}},
-        {jsKigoBango, "", "", {"00001", "00002", "00003", "00004"}},
-        {jsMemo, "100%", "", {"00002"}},
-        {jsMemo, "O'Neil", "", {"00002"}},
-        {jsMemo, "a_b", "", {"00003", "00004"}}, // "_" stands for any one character
+        {jsKigoBango, "", "77", {u"00002"_s}},
+        {jsKigoBango, "ｱ", "", {u"00001"_s}},
+        {jsKigoBango, "", "", {u"00001"_s, u"00002"_s, u"00003"_s, u"00004"_s}},
+        {jsMemo, "100%", "", {u"00002"_s}},
+        {jsMemo, "O'Neil", "", {u"00002"_s}},
+        {jsMemo, "a_b", "", {u"00003"_s, u"00004"_s}}, // "_" stands for any one character
     };
     for (const auto& c : cases) {
         const QStringList found = charts(
@@ -213,67 +215,69 @@ TEST_F(PatientTest, SelectionsOfPatients) {
         std::function<void(TDBQuery&)> prepare;
         QStringList recNos;
     } cases[] = {
-        {"all", [](TDBQuery& q) { FTDBCom->SelJyuAll(q); }, {"1", "2", "3", "4", "5", "6"}},
+        {"all",
+         [](TDBQuery& q) { FTDBCom->SelJyuAll(q); },
+         {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s}},
         {"chart",
          [](TDBQuery& q) { FTDBCom->SelJyuKarte(q, QStringLiteral("00001")); },
-         {"1", "2", "3"}},
+         {u"1"_s, u"2"_s, u"3"_s}},
         {"chart current",
          [](TDBQuery& q) { FTDBCom->SelJyuKarteNew(q, QStringLiteral("00001")); },
-         {"3"}},
+         {u"3"_s}},
         {"chart history",
          [](TDBQuery& q) {
              FTDBCom->SelJyuKarteRireki(q, QStringLiteral("00001"), QStringLiteral("1"));
          },
-         {"2"}},
+         {u"2"_s}},
         {"largest history",
          [](TDBQuery& q) { FTDBCom->SelJyuMaxRireki(q, QStringLiteral("00001")); },
-         {"3"}},
+         {u"3"_s}},
         {"insured person",
          [](TDBQuery& q) { FTDBCom->SelJyuHihoBan(q, QStringLiteral("00099"), 1); },
-         {"5", "6"}},
+         {u"5"_s, u"6"_s}},
         {"current by kana",
          [](TDBQuery& q) { FTDBCom->SelJyuListNew(q, 1); },
-         {"3", "4", "5", "6"}},
+         {u"3"_s, u"4"_s, u"5"_s, u"6"_s}},
         {"changed in 2020-03",
          [](TDBQuery& q) { FTDBCom->SelJyuListIdoSjym(q, QStringLiteral("3203")); },
-         {"1"}},
+         {u"1"_s}},
         {"changed in 2021-06",
          [](TDBQuery& q) { FTDBCom->SelJyuListIdoSjym(q, QStringLiteral("3306")); },
-         {"2"}},
+         {u"2"_s}},
         {"month not convertible",
          [](TDBQuery& q) { FTDBCom->SelJyuListIdoSjym(q, QStringLiteral("ab06")); },
          {}},
-        {"disaster", [](TDBQuery& q) { FTDBCom->SelJyuListSaigai(q); }, {"3"}},
+        {"disaster", [](TDBQuery& q) { FTDBCom->SelJyuListSaigai(q); }, {u"3"_s}},
         {"chart range current",
          [](TDBQuery& q) {
              FTDBCom->SelJyuKaruteRange(q, QStringLiteral("00001"), QStringLiteral("00003"), false);
          },
-         {"3", "4", "5"}},
+         {u"3"_s, u"4"_s, u"5"_s}},
         {"chart range with history",
          [](TDBQuery& q) {
              FTDBCom->SelJyuKaruteRange(q, QStringLiteral("00001"), QStringLiteral("00003"), true);
          },
-         {"1", "2", "3", "4", "5"}},
+         {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}},
         // The end also takes names that go on after it.
         {"kana ｶ to ｻ",
          [](TDBQuery& q) {
              FTDBCom->SelJyuKana1Range(q, QStringLiteral("ｶ"), QStringLiteral("ｻ"), false);
          },
-         {"4", "5"}},
+         {u"4"_s, u"5"_s}},
         {"kana from ｶ",
          [](TDBQuery& q) { FTDBCom->SelJyuKana1Range(q, QStringLiteral("ｶ"), QString(), false); },
-         {"4", "5", "6"}},
+         {u"4"_s, u"5"_s, u"6"_s}},
         {"kana to ｶ with history",
          [](TDBQuery& q) { FTDBCom->SelJyuKana1Range(q, QString(), QStringLiteral("ｶ"), true); },
-         {"1", "2", "3", "4"}},
-        {"insurance kind set", [](TDBQuery& q) { FTDBCom->SelJyuListNewShkKbnHiho(q); }, {"4"}},
-        {"long names", [](TDBQuery& q) { FTDBCom->SelJyuListJuHiLongName(q); }, {"4", "6"}},
+         {u"1"_s, u"2"_s, u"3"_s, u"4"_s}},
+        {"insurance kind set", [](TDBQuery& q) { FTDBCom->SelJyuListNewShkKbnHiho(q); }, {u"4"_s}},
+        {"long names", [](TDBQuery& q) { FTDBCom->SelJyuListJuHiLongName(q); }, {u"4"_s, u"6"_s}},
         {"elderly, judo-therapy visits in 3206",
          [](TDBQuery& q) {
              FTDBCom->SelKokiKoreiJyuListSjym(q, QStringLiteral("J"), QStringLiteral("32"),
                                               QStringLiteral("06"), day(1950, 12, 31));
          },
-         {"3", "4"}},
+         {u"3"_s, u"4"_s}},
         {"elderly, no treatment day",
          [](TDBQuery& q) {
              FTDBCom->SelKokiKoreiJyuListSjym(q, QStringLiteral("J"), QStringLiteral("32"),
@@ -285,12 +289,12 @@ TEST_F(PatientTest, SelectionsOfPatients) {
              FTDBCom->SelKokiKoreiJyuListSjym(q, QStringLiteral("H"), QStringLiteral("32"),
                                               QStringLiteral("06"), day(1950, 12, 31));
          },
-         {"3"}},
+         {u"3"_s}},
         {"qualification match",
          [](TDBQuery& q) {
              FTDBCom->GetInsuJuOption(q, QStringLiteral("ｱｵｷﾀﾛｳ"), day(1950, 5, 10));
          },
-         {"3"}},
+         {u"3"_s}},
         {"qualification match, other insurance kind",
          [](TDBQuery& q) {
              FTDBCom->GetInsuJuOption(q, QStringLiteral("ｶﾄｳﾊﾅｺ"), day(1990, 12, 1));
@@ -302,59 +306,59 @@ TEST_F(PatientTest, SelectionsOfPatients) {
                                             QStringLiteral("31"), QStringLiteral("130000"),
                                             QStringLiteral("139999")});
          },
-         {"3"}},
+         {u"3"_s}},
         {"second insurance",
          [](TDBQuery& q) {
              FTDBCom->SearchJyuHokensya(q, {QStringLiteral("51"), QStringLiteral("27"),
                                             QStringLiteral("27"), QStringLiteral("13"),
                                             QStringLiteral("14")});
          },
-         {"5"}},
+         {u"5"_s}},
         {"first insurance",
          [](TDBQuery& q) {
              FTDBCom->SearchJyuHokensya(q, {QStringLiteral("54"), QStringLiteral("54"),
                                             QStringLiteral("54"), QStringLiteral("27"),
                                             QStringLiteral("28")});
          },
-         {"6"}},
+         {u"6"_s}},
         {"extraction: mail",
          [&](TDBQuery& q) {
              FTDBCom->SearchJyuJuset(q, {1, QString()}, idx);
          },
-         {"3"}},
+         {u"3"_s}},
         {"extraction: receipt",
          [&](TDBQuery& q) {
              FTDBCom->SearchJyuJuset(q, {2, QString()}, idx);
          },
-         {"5"}},
+         {u"5"_s}},
         {"extraction: memo",
          [&](TDBQuery& q) {
              FTDBCom->SearchJyuJuset(q, {3, QStringLiteral("b")}, idx);
          },
-         {"5", "6"}},
+         {u"5"_s, u"6"_s}},
         {"extraction: none",
          [&](TDBQuery& q) {
              FTDBCom->SearchJyuJuset(q, {99, QString()}, idx);
          },
-         {"3", "4", "5", "6"}},
+         {u"3"_s, u"4"_s, u"5"_s, u"6"_s}},
         {"postcards: women",
          [&](TDBQuery& q) { FTDBCom->SearchJyuHagaki(q, women, 0); },
-         {"4", "6"}},
+         {u"4"_s, u"6"_s}},
         {"postcards: born May to July",
          [&](TDBQuery& q) { FTDBCom->SearchJyuHagaki(q, bornMayToJuly, 0); },
-         {"3", "6"}},
+         {u"3"_s, u"6"_s}},
         {"postcards: charts",
          [&](TDBQuery& q) { FTDBCom->SearchJyuHagaki(q, charts2to3, 0); },
-         {"4", "5"}},
+         {u"4"_s, u"5"_s}},
         {"postcards: kana",
          [&](TDBQuery& q) { FTDBCom->SearchJyuHagaki(q, kanaKaToSa, 1); },
-         {"4", "5"}},
+         {u"4"_s, u"5"_s}},
         {"postcards: age",
          [&](TDBQuery& q) { FTDBCom->SearchJyuHagaki(q, aged70to90, 0); },
-         {"3", "5"}},
+         {u"3"_s, u"5"_s}},
         {"postcards: insured person born in May",
          [&](TDBQuery& q) { FTDBCom->SearchJyuHagaki(q, insuredBornInMay, 0); },
-         {"3"}},
+         {u"3"_s}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(recNos(c.prepare), c.recNos) << c.what;

@@ -10,6 +10,8 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString kPassword = QStringLiteral("qt318m");
@@ -393,9 +395,9 @@ TEST_F(SvnCommonTest, ClientGetsThePasswordOnStandardInputAndEachPathAsOneArgume
 
     EXPECT_FALSE(SvnCommit(prm, folder, QString()));
     EXPECT_EQ(QString::fromUtf8(readBytes(fake + QStringLiteral(".args"))).split(u'\n'),
-              QStringList({"commit", "-m", "", "--username", "koamurakai", "--password-from-stdin",
-                           "--no-auth-cache", "--non-interactive", "--config-dir", configDir, "-q",
-                           native(folder), ""}));
+              QStringList({u"commit"_s, u"-m"_s, u""_s, u"--username"_s, u"koamurakai"_s,
+                           u"--password-from-stdin"_s, u"--no-auth-cache"_s, u"--non-interactive"_s,
+                           u"--config-dir"_s, configDir, u"-q"_s, native(folder), u""_s}));
     // No line end: the Windows client would take an LF, and the others a CR, as part of it.
     EXPECT_EQ(readBytes(fake + QStringLiteral(".stdin")), QByteArray("qt318m"));
     EXPECT_TRUE(lastLogLine().endsWith(QStringLiteral("[INFO]  3 commit \"") + folder + u'"'));
@@ -403,9 +405,9 @@ TEST_F(SvnCommonTest, ClientGetsThePasswordOnStandardInputAndEachPathAsOneArgume
     // The status check runs locally: no account at all.
     bool unversioned = true;
     EXPECT_FALSE(SvnHasUnversioned(prm, folder, unversioned));
-    EXPECT_EQ(
-        QString::fromUtf8(readBytes(fake + QStringLiteral(".args"))).split(u'\n'),
-        QStringList({"st", "--non-interactive", "--config-dir", configDir, native(folder), ""}));
+    EXPECT_EQ(QString::fromUtf8(readBytes(fake + QStringLiteral(".args"))).split(u'\n'),
+              QStringList({u"st"_s, u"--non-interactive"_s, u"--config-dir"_s, configDir,
+                           native(folder), u""_s}));
     // Its output went to a file of its own in the temporary folder, gone afterwards.
     const QString output = QString::fromUtf8(readBytes(fake + QStringLiteral(".stdout"))).trimmed();
     EXPECT_TRUE(output.startsWith(world.temp() + u'/')) << output.toStdString();

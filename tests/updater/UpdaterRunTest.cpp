@@ -321,7 +321,7 @@ public:
             return 0;
         for (const char* part : {"cmdline", "environ"}) {
             const QByteArray text =
-                readBytes(QStringLiteral("/proc/%1/%2").arg(children[0]).arg(part));
+                readBytes(QStringLiteral("/proc/%1/%2").arg(children[0]).arg(QLatin1String(part)));
             EXPECT_FALSE(text.isEmpty()) << part;
             EXPECT_FALSE(text.contains("qt318m")) << part;
         }

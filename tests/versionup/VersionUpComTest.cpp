@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 void exec(TDBConnection& con, const QString& sql) {
@@ -152,9 +154,9 @@ TEST_F(VerupTest, VersionRecordsAndFeeVersions) {
     VersionCom->writeVerInfoStart(QStringLiteral("H"), QStringLiteral("C"), QStringLiteral("D"));
     const QString failed = QStringLiteral("失敗");
     EXPECT_EQ(rows(main(), columns, 5),
-              (QList<QStringList>{{"J", "A", failed, "2024/06/01", "1"},
-                                  {"H", "B", failed, "2024/10/01", "1"},
-                                  {"H", "C", failed, "2024/10/01", "1"}}));
+              (QList<QStringList>{{u"J"_s, u"A"_s, failed, u"2024/06/01"_s, u"1"_s},
+                                  {u"H"_s, u"B"_s, failed, u"2024/10/01"_s, u"1"_s},
+                                  {u"H"_s, u"C"_s, failed, u"2024/10/01"_s, u"1"_s}}));
 
     // Success clears the newest record of each system of the mode; the letter's case matters.
     exec(main(), QStringLiteral("INSERT INTO versioninfo (`SYSTEM`, VERSION, V_FAIL) "
@@ -163,11 +165,11 @@ TEST_F(VerupTest, VersionRecordsAndFeeVersions) {
     VersionCom->writeVerInfoSuccess(QStringLiteral("JH"), QString(), QString());
     VersionCom->AddVerInfoSuccess(QStringLiteral("J"), QStringLiteral("E"));
     EXPECT_EQ(rows(main(), columns, 5),
-              (QList<QStringList>{{"J", "A", "<null>", "2025/01/01", "1"},
-                                  {"H", "B", failed, "2024/10/01", "1"},
-                                  {"H", "C", "<null>", "2024/10/01", "1"},
-                                  {"j", "x", failed, "<null>", "<null>"},
-                                  {"J", "E", "<null>", "2025/01/01", "1"}}));
+              (QList<QStringList>{{u"J"_s, u"A"_s, u"<null>"_s, u"2025/01/01"_s, u"1"_s},
+                                  {u"H"_s, u"B"_s, failed, u"2024/10/01"_s, u"1"_s},
+                                  {u"H"_s, u"C"_s, u"<null>"_s, u"2024/10/01"_s, u"1"_s},
+                                  {u"j"_s, u"x"_s, failed, u"<null>"_s, u"<null>"_s},
+                                  {u"J"_s, u"E"_s, u"<null>"_s, u"2025/01/01"_s, u"1"_s}}));
 }
 
 TEST_F(VerupTest, DatabaseErrorsReachTheCaller) {
@@ -392,7 +394,7 @@ TEST_F(VerupTest, OrganisationAndMemberLists) {
     EXPECT_FALSE(VersionCom->SetSmkmainEnv(dataFolder(), errMsg));
     EXPECT_EQ(errMsg, QStringLiteral("ファイルが存在しません(%1/listKoa.csv)").arg(dataFolder()));
     EXPECT_EQ(VersionCom->FOrganization, orzKoamura);
-    EXPECT_EQ(*VersionCom->FKacdKenList, (QStringList{"13", "27"}));
+    EXPECT_EQ(*VersionCom->FKacdKenList, (QStringList{u"13"_s, u"27"_s}));
 
     // listKoa.csv: a comment, four fields, a quoted field; UTF-8 with a byte-order mark.
     dataFile(QStringLiteral("listKoa.csv"),
@@ -474,7 +476,7 @@ TEST_F(VerupTest, OverrideFiles) {
          90,
          orzMizunara,
          true,
-         {"13", "27"},
+         {u"13"_s, u"27"_s},
          true},
         {"[setting]\r\nOrganization=2\r\nValidUser=1\r\n", 92, orzNone, false, {}, false},
         {"[setting]\r\nOrganization=1\r\nValidUser=0\r\nKenList=\r\n",
@@ -502,7 +504,7 @@ TEST_F(VerupTest, OverrideFiles) {
     EXPECT_EQ(VersionCom->FOrganization, orzKoamura);
     EXPECT_TRUE(VersionCom->FValidExec);
     EXPECT_TRUE(VersionCom->FForceKaiinUpload);
-    EXPECT_EQ(*VersionCom->FKacdKenList, QStringList{"01"});
+    EXPECT_EQ(*VersionCom->FKacdKenList, QStringList{u"01"_s});
     EXPECT_TRUE(QFileInfo::exists(temp));
 
     // A machine that takes part by its member list needs no temporary override any more.
@@ -572,13 +574,16 @@ TEST_F(VerupTest, InsurerMasterUpdate) {
                                   "HO_NAME1, HO_HFUTAN1, HO_HFUTAN2, HO_FUKEN FROM HOKENSYA "
                                   "ORDER BY HO_REC_NO"),
                    9),
-              (QList<QStringList>{
-                  {"2", "7", "06130013", "<null>", " カナ ", "<null>", "10", "<null>", "13"},
-                  {"3", "2", "06130013", "<null>", "<null>", "b", "<null>", "<null>", "<null>"},
-                  {"4", "8", "NEW1", "06", "<null>", "新規①", "10", "<null>", "<null>"},
-                  {"5", "9", "NEW2", "<null>", "1,2", "<null>", "<null>", "<null>", "<null>"},
-                  {"6", "10", "NEW3", "<null>", "<null>", "19\"モニター", "<null>", "<null>",
-                   "<null>"}}));
+              (QList<QStringList>{{u"2"_s, u"7"_s, u"06130013"_s, u"<null>"_s, u" カナ "_s,
+                                   u"<null>"_s, u"10"_s, u"<null>"_s, u"13"_s},
+                                  {u"3"_s, u"2"_s, u"06130013"_s, u"<null>"_s, u"<null>"_s, u"b"_s,
+                                   u"<null>"_s, u"<null>"_s, u"<null>"_s},
+                                  {u"4"_s, u"8"_s, u"NEW1"_s, u"06"_s, u"<null>"_s, u"新規①"_s,
+                                   u"10"_s, u"<null>"_s, u"<null>"_s},
+                                  {u"5"_s, u"9"_s, u"NEW2"_s, u"<null>"_s, u"1,2"_s, u"<null>"_s,
+                                   u"<null>"_s, u"<null>"_s, u"<null>"_s},
+                                  {u"6"_s, u"10"_s, u"NEW3"_s, u"<null>"_s, u"<null>"_s,
+                                   u"19\"モニター"_s, u"<null>"_s, u"<null>"_s, u"<null>"_s}}));
 
     // A line cut off mid-row ends the update; what was posted before it stays.
     writeAnsiFile(besideProgram(QStringLiteral("HokensyaUpdate.csv")),
@@ -588,7 +593,7 @@ TEST_F(VerupTest, InsurerMasterUpdate) {
                    QStringLiteral("SELECT HO_CODE FROM HOKENSYA WHERE HO_CODE LIKE "
                                   "'NEW%' ORDER BY HO_REC_NO"),
                    1),
-              (QList<QStringList>{{"NEW2"}, {"NEW3"}}));
+              (QList<QStringList>{{u"NEW2"_s}, {u"NEW3"_s}}));
     // A missing file is an error too.
     QFile::remove(besideProgram(QStringLiteral("HokensyaUpdate.csv")));
     EXPECT_THROW(VersionCom->UpdateHokensya(errMsg), SmkException);
@@ -614,7 +619,7 @@ TEST_F(VerupTest, CopyDefinitionFile) {
     QStringList names;
     for (const TTblFileCopyDef& d : lists.JDATAList)
         names << d.fileNamePath;
-    EXPECT_EQ(names, (QStringList{"TBL1.sql", "sub\\a.txt", "sub\\ABC_SET.sql"}));
+    EXPECT_EQ(names, (QStringList{u"TBL1.sql"_s, u"sub\\a.txt"_s, u"sub\\ABC_SET.sql"_s}));
     EXPECT_EQ(lists.JDATAList[1].jhKbn, QStringLiteral("h"));
     EXPECT_EQ(lists.EZRList.size(), 1);
     EXPECT_TRUE(lists.JPLUSList.isEmpty() && lists.JHKList.isEmpty());
@@ -661,7 +666,7 @@ TEST_F(VerupTest, FileCopies) {
         return ok ? QStringLiteral("ok") : errMsg;
     };
     // Acupuncture files are not for this practitioner in its own data, but in other sections.
-    const TTblFileCopyDef hFile{"1", "h", "sub\\a.txt", "1"};
+    const TTblFileCopyDef hFile{u"1"_s, u"h"_s, u"sub\\a.txt"_s, u"1"_s};
     EXPECT_EQ(run(QStringLiteral("[JDATA]"), {hFile}), QStringLiteral("ok"));
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/sub/a.txt")));
     // The target system's folder must exist; folders below it are made as needed.
@@ -672,13 +677,14 @@ TEST_F(VerupTest, FileCopies) {
     EXPECT_EQ(readBytes(world.drive() + QStringLiteral("/Koamuru_system/EZR/sub/a.txt")), "new");
 
     // Overwrite flags, an unknown type, and a failing copy that ends the list.
-    EXPECT_EQ(run(QStringLiteral("[JDATA]"), {{"1", "J", "b.txt", "0"}, {"2", "", "x", "1"}}),
+    EXPECT_EQ(run(QStringLiteral("[JDATA]"),
+                  {{u"1"_s, u"J"_s, u"b.txt"_s, u"0"_s}, {u"2"_s, u""_s, u"x"_s, u"1"_s}}),
               QStringLiteral("ok"));
     EXPECT_EQ(readBytes(target + QStringLiteral("/b.txt")), "old");
-    EXPECT_EQ(
-        run(QStringLiteral("[JDATA]"),
-            {{"1", "", "b.txt", "1"}, {"1", "", "missing.txt", "1"}, {"1", "", "sub\\a.txt", "1"}}),
-        QStringLiteral("ファイルコピーに失敗しました。(missing.txt)"));
+    EXPECT_EQ(run(QStringLiteral("[JDATA]"), {{u"1"_s, u""_s, u"b.txt"_s, u"1"_s},
+                                              {u"1"_s, u""_s, u"missing.txt"_s, u"1"_s},
+                                              {u"1"_s, u""_s, u"sub\\a.txt"_s, u"1"_s}}),
+              QStringLiteral("ファイルコピーに失敗しました。(missing.txt)"));
     EXPECT_EQ(readBytes(target + QStringLiteral("/b.txt")), "b");
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/sub/a.txt")));
 
@@ -687,7 +693,7 @@ TEST_F(VerupTest, FileCopies) {
          {"..\\..\\outside\\secret.txt", "sub\\..\\..\\b.txt", "C:\\X\\b.txt", "/etc/hostname",
           "out\\secret.txt", "lnk\\copy.txt", "sib\\copy.txt", "psib\\copy.txt"}) {
         EXPECT_EQ(
-            run(QStringLiteral("[JDATA]"), {{"1", "", QString::fromLatin1(name), "1"}}),
+            run(QStringLiteral("[JDATA]"), {{u"1"_s, u""_s, QString::fromLatin1(name), u"1"_s}}),
             QStringLiteral("ファイルコピーに失敗しました。(%1)").arg(QString::fromLatin1(name)));
     }
     EXPECT_EQ(readBytes(world.root() + QStringLiteral("/outside/secret.txt")), "secret");
@@ -722,19 +728,20 @@ TEST_F(VerupTest, TableCopies) {
     auto notes = [&] {
         return rows(main(), QStringLiteral("SELECT note FROM vtest ORDER BY id"), 1);
     };
-    EXPECT_EQ(run({{"0", "J", "vtest.sql", "0"}}), QStringLiteral("ok"));
-    EXPECT_EQ(notes(), QList<QStringList>{{"create"}});
+    EXPECT_EQ(run({{u"0"_s, u"J"_s, u"vtest.sql"_s, u"0"_s}}), QStringLiteral("ok"));
+    EXPECT_EQ(notes(), QList<QStringList>{{u"create"_s}});
     // An existing table is skipped unless the definition says to run it again.
-    EXPECT_EQ(run({{"0", "J", "VTEST_SET.sql", "0"}}), QStringLiteral("ok"));
-    EXPECT_EQ(notes(), QList<QStringList>{{"create"}});
-    EXPECT_EQ(run({{"0", "J", "VTEST_SET.sql", "1"}, {"0", "J", "vtest_alt.sql", "1"}}),
+    EXPECT_EQ(run({{u"0"_s, u"J"_s, u"VTEST_SET.sql"_s, u"0"_s}}), QStringLiteral("ok"));
+    EXPECT_EQ(notes(), QList<QStringList>{{u"create"_s}});
+    EXPECT_EQ(run({{u"0"_s, u"J"_s, u"VTEST_SET.sql"_s, u"1"_s},
+                   {u"0"_s, u"J"_s, u"vtest_alt.sql"_s, u"1"_s}}),
               QStringLiteral("ok"));
-    EXPECT_EQ(notes(), QList<QStringList>{{"set"}});
+    EXPECT_EQ(notes(), QList<QStringList>{{u"set"_s}});
     EXPECT_TRUE(FTDBComBase->IsExistsTableColumn(main(), QStringLiteral("jdata"),
                                                  QStringLiteral("vtest"), QStringLiteral("extra")));
-    EXPECT_EQ(run({{"0", "J", "..\\..\\vtest.sql", "1"}}),
+    EXPECT_EQ(run({{u"0"_s, u"J"_s, u"..\\..\\vtest.sql"_s, u"1"_s}}),
               QStringLiteral("テーブル作成に失敗しました。(vtest)"));
-    EXPECT_EQ(run({{"0", "J", "missing_ALT.sql", "1"}}),
+    EXPECT_EQ(run({{u"0"_s, u"J"_s, u"missing_ALT.sql"_s, u"1"_s}}),
               QStringLiteral("テーブル更新に失敗しました。(missing)"));
     exec(main(), QStringLiteral("DROP TABLE vtest"));
 }
@@ -755,7 +762,7 @@ TEST_F(VerupTest, MigrationMarkerAndTableScript) {
                     "INSERT INTO vcreate VALUES (1, '名前');\n");
     EXPECT_TRUE(VersionCom->CreateTable(main(), QStringLiteral("C:\\X\\create.sql")));
     EXPECT_EQ(rows(main(), QStringLiteral("SELECT name FROM vcreate"), 1),
-              QList<QStringList>{{"名前"}});
+              QList<QStringList>{{u"名前"_s}});
     EXPECT_FALSE(VersionCom->CreateTable(main(), QStringLiteral("C:\\X\\create.sql")));
     EXPECT_TRUE(world.ui->boxes.last().text.startsWith(
         QStringLiteral("システムエラー発生\r\n\r\nEDatabaseError\r\n")));
@@ -849,7 +856,8 @@ TEST_F(VerupTest, UninstallEntryRepair) {
                                   judo.displayName);
     platform::registryWriteString(RegistryView::Bits32, judo.openKey, QStringLiteral("DisplayIcon"),
                                   judo.displayIcon.toLower());
-    ASSERT_TRUE(platform::registryCreateKey(RegistryView::Bits64, judo.openKey + "\\Sub"));
+    ASSERT_TRUE(
+        platform::registryCreateKey(RegistryView::Bits64, judo.openKey + QStringLiteral("\\Sub")));
     bool ng = false;
     QString errMsg;
     EXPECT_TRUE(VersionCom->Check32bitUninstallNg(QStringLiteral("J"), ng, errMsg));
@@ -858,7 +866,8 @@ TEST_F(VerupTest, UninstallEntryRepair) {
     EXPECT_EQ(value(RegistryView::Bits32, "DisplayIcon"), judo.displayIcon);
     EXPECT_EQ(value(RegistryView::Bits32, "UninstallString"), judo.uninstallString);
     EXPECT_FALSE(platform::registryKeyExists(RegistryView::Bits64, judo.openKey));
-    EXPECT_FALSE(platform::registryKeyExists(RegistryView::Bits64, judo.openKey + "\\Sub"));
+    EXPECT_FALSE(
+        platform::registryKeyExists(RegistryView::Bits64, judo.openKey + QStringLiteral("\\Sub")));
     EXPECT_TRUE(VersionCom->Check32bitUninstallNg(QStringLiteral("J"), ng, errMsg));
     EXPECT_FALSE(ng);
 
