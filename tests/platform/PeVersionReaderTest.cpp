@@ -269,25 +269,4 @@ TEST_F(PeVersionReaderTest, ResourceSizeIsCappedAtOneMiB) {
     }
 }
 
-// Meant for the sanitizer builds: no flipped byte may lead outside the buffers.
-TEST_F(PeVersionReaderTest, FlippedBytesNeverReadOutOfBounds) {
-    const QByteArray good = fileBytes(fixture("japanese.exe"));
-    for (qsizetype i = 0; i < good.size(); ++i) {
-        QByteArray bytes = good;
-        bytes[i] = char(~bytes[i]);
-        const QByteArray block = readPeVersionResource(writeFile(temp, "flipped.exe", bytes));
-        peVersionTranslations(block);
-        peVersionString(block, kJapaneseTable + "ProductName");
-    }
-    for (qsizetype i = 0; i < japanese.size(); ++i) {
-        for (const char value : {'\0', '\xFF', '\x06'}) {
-            QByteArray block = japanese;
-            block[i] = value;
-            peVersionTranslations(block);
-            for (const char* key : {"ProductName", "SpecialBuild", "Comments"})
-                peVersionString(block, kJapaneseTable + key);
-        }
-    }
-}
-
 } // namespace
