@@ -9,12 +9,11 @@
 #include "platform/SingleInstance.h"
 #include "platform/TestHooks.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <thread>
@@ -418,10 +417,7 @@ TEST(SingleInstance, SecondStartRestoresTheFirstWindow) {
         QProcess other;
         other.start(QStringLiteral(SMK_TEST_HELPER), args);
         other.waitForStarted();
-        QElapsedTimer timer;
-        timer.start();
-        while (other.state() != QProcess::NotRunning && timer.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return other.state() == QProcess::NotRunning; }, 20000));
         return other.exitCode();
     };
     EXPECT_EQ(runHelper({QStringLiteral("first"), QStringLiteral("KOASMK"),
