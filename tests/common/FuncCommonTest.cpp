@@ -174,11 +174,14 @@ TEST_F(HelpersTest, ShellExecuteOpensOnlyWebAndMailLinksAndLocalFiles) {
     QStringList logged;
     for (const auto& c : cases) {
         KOAShellExecute(QString::fromUtf8(c.target), QString());
-        if (c.opened.isEmpty())
+        if (c.opened.isEmpty()) {
             logged << QStringLiteral("[ERROR]  except@KOAShellExecute 開けませんでした。 ") +
                           QString::fromUtf8(c.target) + u' ' + refused;
-        else
+        } else {
             opened << c.opened;
+            // Each open starts an opener of its own: one at a time, so that they record in order.
+            EXPECT_EQ(opener.opened(int(opened.size())), opened) << c.target;
+        }
     }
     EXPECT_EQ(opener.opened(int(opened.size())), opened);
     EXPECT_EQ(world.logLines().filter(QStringLiteral("except@KOAShellExecute")).size(),
