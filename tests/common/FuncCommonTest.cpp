@@ -9,12 +9,11 @@
 #include "platform/SingleInstance.h"
 #include "platform/TestHooks.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 #include <gtest/gtest.h>
 
 class HelpersTest : public ::testing::Test {
@@ -175,11 +174,14 @@ TEST_F(HelpersTest, ShellExecuteOpensOnlyWebAndMailLinksAndLocalFiles) {
     QStringList logged;
     for (const auto& c : cases) {
         KOAShellExecute(QString::fromUtf8(c.target), QString());
-        if (c.opened.isEmpty())
+        if (c.opened.isEmpty()) {
             logged << QStringLiteral("[ERROR]  except@KOAShellExecute 開けませんでした。 ") +
                           QString::fromUtf8(c.target) + u' ' + refused;
-        else
+        } else {
             opened << c.opened;
+            // Each open starts an opener of its own: one at a time, so that they record in order.
+            EXPECT_EQ(opener.opened(int(opened.size())), opened) << c.target;
+        }
     }
     EXPECT_EQ(opener.opened(int(opened.size())), opened);
     EXPECT_EQ(world.logLines().filter(QStringLiteral("except@KOAShellExecute")).size(),
@@ -424,10 +426,7 @@ TEST(SingleInstance, SecondStartRestoresTheFirstWindow) {
         QProcess other;
         other.start(QStringLiteral(SMK_TEST_HELPER), args);
         other.waitForStarted();
-        QElapsedTimer timer;
-        timer.start();
-        while (other.state() != QProcess::NotRunning && timer.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return other.state() == QProcess::NotRunning; }, 20000));
         return other.exitCode();
     };
     EXPECT_EQ(runHelper({QStringLiteral("first"), QStringLiteral("KOASMK"),

@@ -689,7 +689,7 @@ TEST_F(LauncherNewsPanel, AHugeNoticeIsCutAndTheWindowStaysUsable) {
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(LauncherNewsPanel, Screenshot) {
+TEST_F(LauncherNewsPanel, TheMenuOpensFromItsActionAndClosesFromItsImage) {
     TKOAMainForm& form = world.createWindow();
     showActive(form);
     form.KOASplitViewOpenActionExecute();
@@ -697,12 +697,18 @@ TEST_F(LauncherNewsPanel, Screenshot) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.KOASplitView->width() == 210; }, 10000));
     EXPECT_EQ(world.logEntries().last(),
               QStringLiteral("[INFO]  【操作】メイン画面-メニューを開く"));
-    const QString path = QStringLiteral(SMK_SCREENSHOT_DIR "/launcher-main-window.png");
-    EXPECT_TRUE(form.grab().save(path));
     form.KOAMainMenuImageClick();
     EXPECT_EQ(world.logEntries().last(),
               QStringLiteral("[INFO]  【操作】メイン画面-メニューを閉じる"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.KOASplitView->width() == 0; }, 10000));
+}
+
+TEST_F(LauncherNewsPanel, Screenshot) {
+    TKOAMainForm& form = world.createWindow();
+    showActive(form);
+    form.KOASplitViewOpenActionExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.KOASplitView->width() == 210; }, 10000));
+    EXPECT_TRUE(form.grab().save(QStringLiteral(SMK_SCREENSHOT_DIR "/launcher-main-window.png")));
 }
 
 TEST(LauncherWindow, HintsGoToTheStatusBarAndTheWheelMovesOnlyTheMenu) {

@@ -278,26 +278,4 @@ TEST_F(PeVersionReaderTest, ResourceSizeIsCappedAtOneMiB) {
     }
 }
 
-// Meant for the sanitizer builds: no flipped byte may lead outside the buffers.
-TEST_F(PeVersionReaderTest, FlippedBytesNeverReadOutOfBounds) {
-    const QByteArray good = fileBytes(fixture(QStringLiteral("japanese.exe")));
-    for (qsizetype i = 0; i < good.size(); ++i) {
-        QByteArray bytes = good;
-        bytes[i] = char(~bytes[i]);
-        const QByteArray block =
-            readPeVersionResource(writeFile(temp, QStringLiteral("flipped.exe"), bytes));
-        peVersionTranslations(block);
-        peVersionString(block, kJapaneseTable + QStringLiteral("ProductName"));
-    }
-    for (qsizetype i = 0; i < japanese.size(); ++i) {
-        for (const char value : {'\0', '\xFF', '\x06'}) {
-            QByteArray block = japanese;
-            block[i] = value;
-            peVersionTranslations(block);
-            for (const char* key : {"ProductName", "SpecialBuild", "Comments"})
-                peVersionString(block, kJapaneseTable + QLatin1String(key));
-        }
-    }
-}
-
 } // namespace

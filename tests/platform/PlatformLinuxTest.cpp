@@ -12,10 +12,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -106,11 +104,8 @@ TEST_F(ProcessTest, WithoutWaitingReturnsZeroEvenWhenTheChildFails) {
     request.workingFolder = QStringLiteral("C:\\");
     request.wait = false;
     EXPECT_EQ(runProcess(request), 0);
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(world.drive() + QStringLiteral("/done")) && timer.elapsed() < 10000)
-        QThread::msleep(50);
-    EXPECT_TRUE(QFile::exists(world.drive() + QStringLiteral("/done")));
+    EXPECT_TRUE(
+        waitFor([&] { return QFile::exists(world.drive() + QStringLiteral("/done")); }, 10000));
 }
 
 TEST_F(ProcessTest, FindsTheProgramAsWindowsDoes) {

@@ -7,12 +7,10 @@
 #include "platform/TestHooks.h"
 #include "platform/TextCodec.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -176,10 +174,7 @@ TEST_F(SingleInstanceTest, RestoreReachesTheRegisteredWindowInAnotherProcess) {
     other.start(QStringLiteral(SMK_TEST_HELPER),
                 {QStringLiteral("restore"), QStringLiteral("TProbeForm")});
     ASSERT_TRUE(other.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (other.state() != QProcess::NotRunning && timer.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.state() == QProcess::NotRunning; }, 20000));
     EXPECT_EQ(other.exitCode(), 0);
     EXPECT_EQ(restored, 1);
 
