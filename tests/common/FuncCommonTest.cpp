@@ -33,17 +33,10 @@ protected:
         lines.removeAll(QString());
         return lines;
     }
-    // A program file on drive C: (any executable keeps its Windows name): a script, or on Windows
-    // the test helper in `standIn` mode.
-    QString program(const QString& relative, const QByteArray& body, const char* standIn) {
-        const QString path = world.drive() + u'/' + QString(relative).replace(u'\\', u'/');
-#ifdef _WIN32
-        Q_UNUSED(body)
-        writeStandIn(path, QString::fromLatin1(standIn));
-#else
-        Q_UNUSED(standIn)
-        writeScript(path, body);
-#endif
+    // A program file on drive C: (any executable keeps its Windows name): the test helper in
+    // `mode`.
+    QString program(const QString& relative, const char* mode) {
+        writeStandIn(onC(relative), QString::fromLatin1(mode));
         return QStringLiteral("C:\\") + relative;
     }
     QString onC(const QString& relative) const {
@@ -52,17 +45,13 @@ protected:
 };
 
 TEST_F(HelpersTest, ComCreateProcessResults) {
-    const QString prog = program(QStringLiteral("bin\\exit.exe"), "exit \"$1\"\n", "exit");
+    const QString prog = program(QStringLiteral("bin\\exit.exe"), "exit");
     EXPECT_EQ(comCreateProcess(prog + QStringLiteral(" 0"), platform::SwHide, QString(), true), 0);
     EXPECT_EQ(comCreateProcess(prog + QStringLiteral(" 3"), platform::SwHide, QString(), true), 3);
     EXPECT_EQ(comCreateProcess(prog + QStringLiteral(" 3"), platform::SwHide, QString(), false), 0);
     // An installer started by its bare name is found beside the running program.
     const QString setup = QFileInfo(world.programPath()).path() + QStringLiteral("/setup.exe");
-#ifdef _WIN32
     writeStandIn(setup, QStringLiteral("exit"));
-#else
-    writeScript(setup, "exit 0\n");
-#endif
     EXPECT_EQ(
         comCreateProcess(QStringLiteral("setup.exe"), platform::SwShowNormal, QString(), true), 0);
     EXPECT_EQ(
@@ -78,10 +67,9 @@ TEST_F(HelpersTest, ComCreateProcessResults) {
 }
 
 TEST_F(HelpersTest, KOACreateProcessRunsInTheProgramsFolder) {
-    // Long enough for the caller to serve its windows while waiting.
-    const QByteArray body = "sleep 0.3; pwd > \"$1\"\n";
-    const QString plain = program(QStringLiteral("x\\prog.exe"), body, "pwd");
-    const QString blank = program(QStringLiteral("Program Files\\y\\prog.exe"), body, "pwd");
+    // The helper's "pwd" takes long enough for the caller to serve its windows while waiting.
+    const QString plain = program(QStringLiteral("x\\prog.exe"), "pwd");
+    const QString blank = program(QStringLiteral("Program Files\\y\\prog.exe"), "pwd");
     const QString out = world.root() + QStringLiteral("/out.txt");
     ASSERT_EQ(KOACreateProcess(plain + u' ' + out, platform::SwShowNormal), 0);
     EXPECT_EQ(QDir(QString::fromUtf8(readBytes(out)).trimmed()).canonicalPath(),

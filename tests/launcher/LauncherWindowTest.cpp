@@ -57,36 +57,17 @@ QPushButton* menuEntry(TKOAActionToolBar* bar, QAction* action) {
     return nullptr;
 }
 
-// A claims program at `path` that notes where it was started. On Windows it is a real program;
-// elsewhere it stays the empty file the shell hands to the desktop's opener, in its own folder.
-// Returns what ranIn() needs.
+// A claims program at `path` that notes where it was started. Returns what ranIn() needs.
 QString claimsProgram(const QString& path) {
-#ifdef _WIN32
     writeStandIn(path, QStringLiteral("pwd\n") + path + QStringLiteral(".ran"));
     return path + QStringLiteral(".ran");
-#else
-    return path;
-#endif
 }
 
 // The working folder the claims program of claimsProgram() was started in.
-QString ranIn(const LauncherWorld& world, const QString& started) {
-#ifdef _WIN32
-    Q_UNUSED(world)
+QString ranIn(const QString& started) {
     waitFor([&] { return !readBytes(started).isEmpty(); }, 10000);
     return QString::fromUtf8(readBytes(started));
-#else
-    EXPECT_EQ(world.opener.opened(1), QStringList{started});
-    return world.opener.folders().value(0);
-#endif
 }
-
-// The calls of the opener by then: on Windows the claims program ran as itself.
-#ifdef _WIN32
-constexpr int openedPrograms = 0;
-#else
-constexpr int openedPrograms = 1;
-#endif
 
 void showActive(TKOAMainForm& form) {
     form.show();
@@ -181,14 +162,14 @@ TEST(LauncherWindow, KeysWorkFromAnywhereButNotForAHiddenButton) {
         claimsProgram(world.drive() + judoFolder + QStringLiteral("/SJMAIN.exe"));
     QTest::keyClick(form.KOAZNewsListView, Qt::Key_F2);
     const QString program = QStringLiteral("C:\\カナリエ\\カナリエ会員総合システム\\SJMAIN.exe");
-    EXPECT_EQ(ranIn(world, started), world.drive() + judoFolder);
+    EXPECT_EQ(ranIn(started), world.drive() + judoFolder);
     EXPECT_EQ(world.logEntries(lines),
               QStringList{QStringLiteral("[INFO]  【操作】メイン画面-柔整レセコン起動(") + program +
                           u')'});
 
     // アサギプラス is not installed.
     QTest::keyClick(form.KOAContentRichEdit, Qt::Key_F3);
-    EXPECT_EQ(world.opener.opened().size(), openedPrograms);
+    EXPECT_EQ(world.opener.opened().size(), 0);
     EXPECT_EQ(world.ui->texts(), QStringList{QStringLiteral("アサギプラスがありません。")});
 
     QTest::keyClick(form.KOAZNewsListView, Qt::Key_Escape);
@@ -204,7 +185,7 @@ TEST(LauncherWindow, AcupunctureKeyStartsTheProgramOfTheMode) {
     const QString folder = world.drive() + QStringLiteral("/鍼マッサージ/鍼マッサージ");
     const QString started = claimsProgram(folder + QStringLiteral("/HRKMAIN.exe"));
     QTest::keyClick(&form, Qt::Key_F5);
-    EXPECT_EQ(ranIn(world, started), folder);
+    EXPECT_EQ(ranIn(started), folder);
 }
 
 TEST(LauncherWindow, LinkCategoriesFollowTheAssociation) {
@@ -625,7 +606,7 @@ TEST_F(LauncherNewsPanel, TheSelectedNoticeIsDrawnAlikeWhetherTheWindowIsActiveO
 TEST_F(LauncherNewsPanel, WebAndMailLinksInANoticeOpenOnAClickAndNothingElseDoes) {
     // A program named like a bare "www." text, beside the launcher.
     const QString planted = QFileInfo(world.programPath()).path() + QStringLiteral("/www.run");
-    writeScript(planted, "touch \"$0.ran\"\n");
+    writeStandIn(planted, QStringLiteral("pwd\n") + planted + QStringLiteral(".ran"));
     world.writeNews({{u"リンク"_s, u""_s, u"2024/04/01"_s,
                       u"詳しくは https://www.kanarie-coop.example/news?id=1 をご覧ください。\r\n"
                       "案内：https://a.example/x。続き\r\n"

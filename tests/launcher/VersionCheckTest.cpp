@@ -280,7 +280,6 @@ namespace {
 // The stand-ins of the updater and of the claims systems' updater: each notes its command line
 // and folder and ends with the code it was given.
 void standIn(const QString& path, const QString& record, int code) {
-#ifdef _WIN32
     const QString mode = QStringLiteral("note\n%1\n%2").arg(record).arg(code);
     writeStandIn(path, mode);
     // The window copies the updater from "bin" into the home; the mode has to be there too.
@@ -289,13 +288,6 @@ void standIn(const QString& path, const QString& record, int code) {
         writeBytes(
             file.dir().filePath(QStringLiteral("../") + file.fileName() + QStringLiteral(".mode")),
             mode.toUtf8());
-#else
-    writeScript(path, QStringLiteral("echo \"$(basename \"$0\") $* @$(pwd)\" >> '%1'\n"
-                                     "sleep 0.3\nexit %2\n")
-                          .arg(record)
-                          .arg(code)
-                          .toUtf8());
-#endif
 }
 
 } // namespace
@@ -507,14 +499,9 @@ TEST_F(VersionTest, AfterASuccessfulVersionUpTheTitleHasTheHighlightColourAgain)
     // The claims systems' updater brings the program to the target.
     const QString from = qEnvironmentVariable("SMK_PE_FIXTURES") + QStringLiteral("/version10.exe");
     const QString to = world->drive() + judoFolder + QStringLiteral("/SJMAIN.exe");
-#ifdef _WIN32
-    // With its drive: the stand-in runs on another one.
+    // With its drive: on Windows the stand-in runs on another one.
     writeStandIn(world->home() + QStringLiteral("/VQR_JH_M/JHUPD.exe"),
                  QStringLiteral("copy\n%1\n%2").arg(QFileInfo(from).absoluteFilePath(), to));
-#else
-    writeScript(world->home() + QStringLiteral("/VQR_JH_M/JHUPD.exe"),
-                QStringLiteral("cp '%1' '%2'\n").arg(from, to).toUtf8());
-#endif
     TKOAMainForm& form = world->createWindow();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));

@@ -2,17 +2,19 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <gtest/gtest.h>
+
+// The test helper, with its drive, so that programs started elsewhere (by the service manager) find
+// it too.
+inline const QString helper =
+    QDir::toNativeSeparators(QFileInfo(QStringLiteral(SMK_TEST_HELPER)).absoluteFilePath());
 
 class ProcessTest : public ::testing::Test {
 protected:
     TestWorld world;
-
-    QString script(const QString& name, const QByteArray& body) {
-        writeScript(world.drive() + u'/' + name, body);
-        return QStringLiteral("C:\\") + name;
-    }
 };
 
 class FilesTest : public ::testing::Test {

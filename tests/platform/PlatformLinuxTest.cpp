@@ -51,35 +51,6 @@ TEST(DrivePath, MapsDriveLettersBelowTheDriveRoot) {
 
 ;
 
-TEST_F(ProcessTest, WaitsAndReturnsExitCodesAndSignals) {
-    int pumps = 0;
-    ProcessRequest request;
-    request.arguments = {script(QStringLiteral("exit.exe"), "sleep 0.3; exit \"$1\"\n"),
-                         QStringLiteral("7")};
-    request.pumpEvents = [&] { ++pumps; };
-    EXPECT_EQ(runProcess(request), 7);
-    EXPECT_GE(pumps, 2); // the caller's windows were served while it ran
-
-    request.arguments = {script(QStringLiteral("kill.exe"), "kill -9 $$\n")};
-    EXPECT_EQ(runProcess(request), 128 + 9);
-}
-
-TEST_F(ProcessTest, RunsInTheWorkingFolderWithTheShowState) {
-    QDir().mkpath(world.drive() + QStringLiteral("/work dir"));
-    ProcessRequest request;
-    request.arguments = {
-        script(QStringLiteral("pwd.exe"), "pwd > out.txt; echo $SMK_SHOW_STATE >> out.txt\n")};
-    request.workingFolder = QStringLiteral("C:\\work dir\\");
-    request.showState = SwHide;
-    ASSERT_EQ(runProcess(request), 0);
-    const QStringList out =
-        QString::fromUtf8(readBytes(world.drive() + QStringLiteral("/work dir/out.txt")))
-            .split(u'\n');
-    EXPECT_EQ(QDir(out.value(0)).canonicalPath(),
-              QDir(world.drive() + QStringLiteral("/work dir")).canonicalPath());
-    EXPECT_EQ(out.value(1), QStringLiteral("0"));
-}
-
 TEST_F(ProcessTest, AChildInheritsItsStandardHandlesAndNothingElse) {
     // A descriptor of ours that survives exec, as the database connection's socket or a file that
     // another thread has open could be.
@@ -88,7 +59,7 @@ TEST_F(ProcessTest, AChildInheritsItsStandardHandlesAndNothingElse) {
                O_WRONLY | O_CREAT, 0600);
     ASSERT_GE(held, 0);
     ProcessRequest request;
-    request.arguments = {script(QStringLiteral("fds.exe"), "ls -l /proc/$$/fd > fds.txt\n")};
+    request.arguments = {helper, QStringLiteral("fds"), world.drive() + QStringLiteral("/fds.txt")};
     request.workingFolder = QStringLiteral("C:\\");
     request.standardErrorFile = world.root() + QStringLiteral("/errors.txt");
     EXPECT_EQ(runProcess(request), 0);
@@ -98,134 +69,6 @@ TEST_F(ProcessTest, AChildInheritsItsStandardHandlesAndNothingElse) {
     EXPECT_FALSE(fds.contains("held.txt")) << fds.toStdString();
 }
 
-TEST_F(ProcessTest, WithoutWaitingReturnsZeroEvenWhenTheChildFails) {
-    ProcessRequest request;
-    request.arguments = {script(QStringLiteral("fail.exe"), "sleep 0.2; touch done; exit 3\n")};
-    request.workingFolder = QStringLiteral("C:\\");
-    request.wait = false;
-    EXPECT_EQ(runProcess(request), 0);
-    EXPECT_TRUE(
-        waitFor([&] { return QFile::exists(world.drive() + QStringLiteral("/done")); }, 10000));
-}
-
-TEST_F(ProcessTest, FindsTheProgramAsWindowsDoes) {
-    const QString out = world.root() + QStringLiteral("/out.txt");
-    qputenv("SMK_TEST_OUT", QFile::encodeName(out));
-    const auto program = [](const QString& path, const QByteArray& tag) {
-        writeScript(path, "printf '%s|' " + tag + " \"$@\" > \"$SMK_TEST_OUT\"\n");
-    };
-    const QString c = world.drive();
-    const QString programFolder = world.root() + QStringLiteral("/program");
-    const QString current = world.root() + QStringLiteral("/current");
-    const QString onPath = world.root() + QStringLiteral("/path bin");
-    program(c + QStringLiteral("/Program Files/x/prog.exe"), "blank");
-    QDir().mkpath(c + QStringLiteral("/Apps")); // a prefix that is a folder is passed over
-    program(c + QStringLiteral("/Apps Two/run.exe"), "apps");
-    program(current + QStringLiteral("/sub/rel.exe"), "relative");
-    program(programFolder + QStringLiteral("/inapp.exe"), "app-folder");
-    program(current + QStringLiteral("/incwd.exe"), "current"); // never started from there
-    program(onPath + QStringLiteral("/onpath.exe"), "path");
-    program(programFolder + QStringLiteral("/both.exe"), "app-first");
-    program(current + QStringLiteral("/both.exe"), "current-second");
-    program(current + QStringLiteral("/both2.exe"), "current");
-    program(onPath + QStringLiteral("/both2.exe"), "path");
-    program(onPath + QStringLiteral("/plain"), "no-extension");
-
-    const QString savedCurrent = QDir::currentPath();
-    const QByteArray savedPath = qgetenv("PATH");
-    QDir::setCurrent(current);
-    qputenv("PATH", QFile::encodeName(onPath) + ':' + savedPath);
-    struct {
-        const char* line;
-        const char* output; // nullptr: not started
-    } cases[] = {
-        {"C:\\Program Files\\x\\prog.exe /a", "blank|/a|"},
-        {"C:\\Program Files\\x\\prog /a \"b c\"", "blank|/a|b c|"},
-        {"\"C:\\Program Files\\x\\prog.exe\" /a", "blank|/a|"},
-        {"\"C:\\Program Files\\x\\prog\"", "blank|"},
-        {"C:\\Program Files\\x\\prog.exe", "blank|"},
-        {"C:\\Apps Two\\run.exe /r", "apps|/r|"},
-        {"sub\\rel.exe 1", "relative|1|"},
-        {"inapp.exe", "app-folder|"},
-        {"incwd x", nullptr},
-        {"\"onpath.exe\" y", "path|y|"},
-        {"both.exe", "app-first|"},
-        {"both2", "path|"},
-        {"plain z", "no-extension|z|"},
-        {"C:\\Program Files\\x\\none.exe /a", nullptr},
-        {"\"C:\\Apps\" /a", nullptr},
-        {"nosuch.exe", nullptr},
-        {"", nullptr},
-    };
-    for (const auto& t : cases) {
-        QFile::remove(out);
-        ProcessRequest request;
-        request.commandLine = QString::fromUtf8(t.line);
-        request.workingFolder = QStringLiteral("C:\\"); // relative names are the caller's
-        const int code = runProcess(request);
-        if (t.output) {
-            EXPECT_EQ(code, 0) << t.line;
-            EXPECT_EQ(readBytes(out), QByteArray(t.output)) << t.line;
-        } else {
-            EXPECT_EQ(code, -1) << t.line;
-            EXPECT_FALSE(QFile::exists(out)) << t.line;
-        }
-    }
-    // An argument vector's program is found the same way.
-    ProcessRequest request;
-    request.arguments = {QStringLiteral("C:\\Program Files\\x\\prog"), QStringLiteral("a b")};
-    EXPECT_EQ(runProcess(request), 0);
-    EXPECT_EQ(readBytes(out), QByteArray("blank|a b|"));
-    qputenv("PATH", savedPath);
-    qunsetenv("SMK_TEST_OUT");
-    QDir::setCurrent(savedCurrent);
-}
-
-TEST_F(ProcessTest, ShellOpenStartsProgramsAndHandsEverythingElseToTheOpener) {
-    OpenerStandIn opener(world.root() + QStringLiteral("/opener"));
-    const QString folder = world.drive() + QStringLiteral("/Program Files/a b");
-    writeScript(folder + QStringLiteral("/prog.exe"),
-                "printf '%s|%s|%s' \"$(pwd)\" \"$1\" \"$2\" > \"$0.ran\"\n");
-    writeBytes(folder + QStringLiteral("/manual.pdf"), "");
-    EXPECT_TRUE(shellOpen(QStringLiteral("C:\\Program Files\\a b\\prog.exe"),
-                          QStringLiteral("101 \"x y\""), QStringLiteral("C:\\Program Files\\a b")));
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(folder + QStringLiteral("/prog.exe.ran")); }));
-    EXPECT_TRUE(waitFor([&] {
-        return readBytes(folder + QStringLiteral("/prog.exe.ran")) == folder.toUtf8() + "|101|x y";
-    })) << readBytes(folder + QStringLiteral("/prog.exe.ran")).constData();
-
-    EXPECT_TRUE(shellOpen(QStringLiteral("C:\\Program Files\\a b\\manual.pdf"), QString(),
-                          QStringLiteral("C:\\Program Files\\a b")));
-    EXPECT_EQ(opener.opened(1), QStringList{folder + QStringLiteral("/manual.pdf")});
-    // A URL gets no working folder, whatever the caller gave.
-    EXPECT_TRUE(shellOpen(QStringLiteral("https://example.jp/a?b#c"), QString(),
-                          QStringLiteral("https:\\")));
-    EXPECT_EQ(opener.opened(2).value(1), QStringLiteral("https://example.jp/a?b#c"));
-    EXPECT_EQ(opener.folders(), (QStringList{folder, QDir::currentPath()}));
-
-    QString cause;
-    EXPECT_FALSE(shellOpen(QStringLiteral("C:\\gone\\manual.pdf"), QString(),
-                           QStringLiteral("C:\\gone"), &cause));
-    EXPECT_TRUE(cause.contains(QStringLiteral("No such file or directory"))) << cause.toStdString();
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(world.root() + QStringLiteral("/nothing")));
-    EXPECT_FALSE(shellOpen(QStringLiteral("https://example.jp/"), QString(), QString(), &cause));
-    qputenv("PATH", path);
-    EXPECT_EQ(cause, QStringLiteral("xdg-open is not on the PATH"));
-    EXPECT_EQ(opener.opened().size(), 2);
-}
-
-TEST_F(ProcessTest, RunningProcesses) {
-    EXPECT_TRUE(isProcessRunning(QCoreApplication::applicationPid()));
-    QProcess child;
-    child.start(QStringLiteral("true"), QStringList());
-    ASSERT_TRUE(child.waitForFinished());
-    EXPECT_FALSE(isProcessRunning(child.processId()));
-    EXPECT_FALSE(isProcessRunning(0));
-    // Another user's process (pid 1) runs too.
-    EXPECT_TRUE(isProcessRunning(1));
-}
-
 TEST_F(ProcessTest, AFontIsAddedInAGuiProgramAndRefusedWithoutOne) {
     ASSERT_TRUE(createScalableFontResource(
         QStringLiteral("C:\\ipag.fot"),
@@ -233,8 +76,7 @@ TEST_F(ProcessTest, AFontIsAddedInAGuiProgramAndRefusedWithoutOne) {
     EXPECT_TRUE(addFontResource(QStringLiteral("C:\\ipag.fot")));
     // A program with only a core application object has no font database.
     QProcess headless;
-    headless.start(QStringLiteral(SMK_TEST_HELPER),
-                   {QStringLiteral("font"), QStringLiteral("C:\\ipag.fot")});
+    headless.start(helper, {QStringLiteral("font"), QStringLiteral("C:\\ipag.fot")});
     ASSERT_TRUE(headless.waitForFinished(30000));
     EXPECT_EQ(headless.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(headless.exitCode(), 1);
@@ -327,31 +169,18 @@ TEST_F(SingleInstanceTest, LockFolderInTheTemporaryFolderMustBeOurs) {
     EXPECT_FALSE(QFile::exists(target));
 }
 
-TEST(SystemInfo, SpecialFoldersAreOnTheSystemDrive) {
-    EXPECT_EQ(specialFolderPath(0x14), QStringLiteral("C:\\Windows\\Fonts"));
-    EXPECT_EQ(specialFolderPath(0x26), QStringLiteral("C:\\Program Files"));
-    EXPECT_THROW(specialFolderPath(0x7777), std::invalid_argument);
-}
-
 TEST(ServiceControl, SystemdStatesAndCommands) {
     TestWorld world;
     // A systemctl that answers from files, and records what it was asked to do.
     const QString bin = world.root() + QStringLiteral("/bin");
-    writeScript(bin + QStringLiteral("/systemctl"),
-                "d=$(dirname \"$0\")\n"
-                "case \"$1\" in\n"
-                "  is-system-running) cat \"$d/running\"; exit 0 ;;\n"
-                "  show) cat \"$d/show\"; exit 0 ;;\n"
-                "  *) echo \"$@\" >> \"$d/calls\"; [ -f \"$d/fail\" ] && { echo 'Job failed' >&2; "
-                "exit 1; }; exit 0 ;;\n"
-                "esac\n");
+    writeStandIn(bin + QStringLiteral("/systemctl"), QStringLiteral("answer\n") + bin);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(bin) + ':' + path);
     auto systemd = makeSystemdServiceControl();
 
-    writeBytes(bin + QStringLiteral("/running"), "running\n");
+    writeBytes(bin + QStringLiteral("/is-system-running"), "running\n");
     EXPECT_TRUE(systemd->available());
-    writeBytes(bin + QStringLiteral("/running"), "offline\n");
+    writeBytes(bin + QStringLiteral("/is-system-running"), "offline\n");
     EXPECT_FALSE(systemd->available());
 
     struct {
@@ -372,7 +201,7 @@ TEST(ServiceControl, SystemdStatesAndCommands) {
 
     QString error;
     EXPECT_TRUE(systemd->start(QStringLiteral("MariaDB"), &error));
-    writeBytes(bin + QStringLiteral("/fail"), "");
+    writeBytes(bin + QStringLiteral("/fail"), "Job failed\n");
     EXPECT_FALSE(systemd->stop(QStringLiteral("MariaDB"), &error));
     EXPECT_EQ(error, QStringLiteral("Job failed"));
     EXPECT_EQ(readBytes(bin + QStringLiteral("/calls")),

@@ -17,12 +17,243 @@ using namespace Qt::Literals::StringLiterals;
 
 using namespace platform;
 
+namespace {
+
+#ifdef _WIN32
+constexpr bool onWindows = true;
+#else
+constexpr bool onWindows = false;
+#endif
+
+// The systems a row of a table runs on.
+enum class On { Both, Linux, Windows };
+bool runsHere(On on) {
+    return on == On::Both || (on == On::Windows) == onWindows;
+}
+
+} // namespace
+
 TEST_F(ProcessTest, MissingProgramGivesMinusOne) {
     ProcessRequest request;
     request.arguments = {QStringLiteral("C:\\nothing\\here.exe")};
     EXPECT_EQ(runProcess(request), -1);
     request.arguments = {};
     EXPECT_EQ(runProcess(request), -1);
+}
+
+TEST_F(ProcessTest, WaitsAndReturnsExitCodesAndTheCallerKeepsPainting) {
+    struct {
+        QStringList mode;
+        int expected;
+        On on;
+    } cases[] = {
+        {{QStringLiteral("exit"), QStringLiteral("0")}, 0, On::Both},
+        {{QStringLiteral("exit"), QStringLiteral("7")}, 7, On::Both},
+        {{QStringLiteral("exit"), QStringLiteral("101")}, 101, On::Both},
+        // Full Windows values.
+        {{QStringLiteral("exit"), QStringLiteral("999")}, 999, On::Windows},
+        {{QStringLiteral("exit"), QStringLiteral("4294967295")}, -1, On::Windows},
+        // A signal's number after 128, as the shell gives it.
+        {{QStringLiteral("kill")}, 128 + 9, On::Linux},
+    };
+    for (const auto& c : cases) {
+        if (!runsHere(c.on))
+            continue;
+        ProcessRequest request;
+        request.arguments = QStringList{helper} + c.mode;
+        EXPECT_EQ(runProcess(request), c.expected) << c.mode.join(u' ').toStdString();
+    }
+    int pumps = 0;
+    ProcessRequest request;
+    request.arguments = {helper, QStringLiteral("exit"), QStringLiteral("7"),
+                         QStringLiteral("400")};
+    request.pumpEvents = [&] { ++pumps; };
+    EXPECT_EQ(runProcess(request), 7);
+    EXPECT_GE(pumps, 2); // the caller's windows were served while it ran
+}
+
+TEST_F(ProcessTest, RunsInTheWorkingFolderWithTheShowStateAndArguments) {
+    QDir().mkpath(world.drive() + QStringLiteral("/work dir"));
+    const QString out = world.root() + QStringLiteral("/where.txt");
+    ProcessRequest request;
+    request.arguments = {helper, QStringLiteral("where"), out, QStringLiteral("a b"),
+                         QStringLiteral("say \"hi\""), QStringLiteral("end\\"),
+                         // Quoted for its blank: the backslashes before the closing quote double.
+                         QStringLiteral("C:\\clinic home\\")};
+    request.workingFolder = QStringLiteral("C:\\work dir\\");
+    request.showState = SwHide;
+    ASSERT_EQ(runProcess(request), 0);
+    const QStringList lines = QString::fromUtf8(readBytes(out)).split(u'\n');
+    EXPECT_EQ(QDir(lines.value(0)).canonicalPath(),
+              QDir(world.drive() + QStringLiteral("/work dir")).canonicalPath());
+    EXPECT_EQ(lines.value(1), QStringLiteral("0"));
+    EXPECT_EQ(lines.mid(2),
+              (QStringList{QStringLiteral("a b"), QStringLiteral("say \"hi\""),
+                           QStringLiteral("end\\"), QStringLiteral("C:\\clinic home\\")}));
+}
+
+TEST_F(ProcessTest, StandardInputDataAndFiles) {
+    const QString out = world.root() + QStringLiteral("/in.txt");
+    ProcessRequest request;
+    request.arguments = {helper, QStringLiteral("stdin"), out};
+    request.standardInputData = QByteArray("koamurakai\nsecret\n");
+    ASSERT_EQ(runProcess(request), 0);
+    EXPECT_EQ(readBytes(out), QByteArray("koamurakai\nsecret\n"));
+
+    request.standardInputData = QByteArray();
+    writeBytes(world.root() + QStringLiteral("/source.txt"), "from a file");
+    request.standardInputFile = world.root() + QStringLiteral("/source.txt");
+    ASSERT_EQ(runProcess(request), 0);
+    EXPECT_EQ(readBytes(out), QByteArray("from a file"));
+}
+
+TEST_F(ProcessTest, WithoutWaitingReturnsZeroAtOnceEvenWhenTheChildFails) {
+    const QString out = world.root() + QStringLiteral("/later.txt");
+    ProcessRequest request;
+    request.arguments = {helper, QStringLiteral("note"), out, QStringLiteral("3")};
+    request.workingFolder = QStringLiteral("C:\\");
+    request.wait = false;
+    EXPECT_EQ(runProcess(request), 0);
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(out); }, 10000));
+}
+
+TEST_F(ProcessTest, FindsTheProgramAsWindowsDoes) {
+    const QString out = world.root() + QStringLiteral("/out.txt");
+    // Each program writes its tag and arguments.
+    const auto program = [&](const QString& path, const char* tag) {
+        writeStandIn(
+            path, QStringList{QStringLiteral("where"), out, QString::fromLatin1(tag)}.join(u'\n'));
+    };
+    const QString c = world.drive();
+    const QString programFolder = world.root() + QStringLiteral("/program");
+    const QString current = world.root() + QStringLiteral("/current");
+    const QString onPath = world.root() + QStringLiteral("/path bin");
+    program(c + QStringLiteral("/Program Files/x/prog.exe"), "blank");
+    QDir().mkpath(c + QStringLiteral("/Apps")); // a prefix that is a folder is passed over
+    program(c + QStringLiteral("/Apps Two/run.exe"), "apps");
+    program(current + QStringLiteral("/sub/rel.exe"), "relative");
+    program(programFolder + QStringLiteral("/inapp.exe"), "app-folder");
+    // Never started from there, where anybody may have put one.
+    program(current + QStringLiteral("/incwd.exe"), "current");
+    program(onPath + QStringLiteral("/onpath.exe"), "path");
+    program(programFolder + QStringLiteral("/both.exe"), "app-first");
+    program(current + QStringLiteral("/both.exe"), "current-second");
+    program(current + QStringLiteral("/both2.exe"), "current");
+    program(onPath + QStringLiteral("/both2.exe"), "path");
+    program(onPath + QStringLiteral("/plain"), "no-extension");
+
+    const QString savedCurrent = QDir::currentPath();
+    const QByteArray savedPath = qgetenv("PATH");
+    QDir::setCurrent(current);
+    qputenv("PATH", QFile::encodeName(QDir::toNativeSeparators(onPath)) +
+                        QDir::listSeparator().toLatin1() + savedPath);
+    struct {
+        const char* line;
+        const char* output; // nullptr: not started
+        On on;
+    } cases[] = {
+        {"C:\\Program Files\\x\\prog.exe /a", "blank|/a|", On::Both},
+        {"C:\\Program Files\\x\\prog /a \"b c\"", "blank|/a|b c|", On::Linux},
+        {"\"C:\\Program Files\\x\\prog.exe\" /a", "blank|/a|", On::Linux},
+        {"\"C:\\Program Files\\x\\prog\" x", "blank|x|", On::Both},
+        {"C:\\Program Files\\x\\prog.exe", "blank|", On::Linux},
+        {"C:\\Apps Two\\run.exe /r", "apps|/r|", On::Linux},
+        {"sub\\rel.exe 1", "relative|1|", On::Linux},
+        {"inapp.exe", "app-folder|", On::Linux},
+        {"incwd x", nullptr, On::Both},
+        {"\"onpath.exe\" y", "path|y|", On::Linux},
+        {"both.exe", "app-first|", On::Linux},
+        {"both2", "path|", On::Linux},
+        {"plain z", "no-extension|z|", On::Linux},
+        {"C:\\Program Files\\x\\none.exe /a", nullptr, On::Both},
+        {"\"C:\\Apps\" /a", nullptr, On::Linux},
+        {"nosuch.exe", nullptr, On::Linux},
+        {"", nullptr, On::Linux},
+    };
+    // What the program wrote after its working folder and show state.
+    const auto written = [&] {
+        return QString::fromUtf8(readBytes(out)).split(u'\n').mid(2).join(u'|') + u'|';
+    };
+    for (const auto& t : cases) {
+        if (!runsHere(t.on))
+            continue;
+        QFile::remove(out);
+        ProcessRequest request;
+        request.commandLine = QString::fromUtf8(t.line);
+        request.workingFolder = QStringLiteral("C:\\"); // relative names are the caller's
+        const int code = runProcess(request);
+        if (t.output) {
+            EXPECT_EQ(code, 0) << t.line;
+            EXPECT_EQ(written(), QString::fromUtf8(t.output)) << t.line;
+        } else {
+            EXPECT_EQ(code, -1) << t.line;
+            EXPECT_FALSE(QFile::exists(out)) << t.line;
+        }
+    }
+    if (!onWindows) {
+        // An argument vector's program is found the same way.
+        ProcessRequest request;
+        request.arguments = {QStringLiteral("C:\\Program Files\\x\\prog"), QStringLiteral("a b")};
+        EXPECT_EQ(runProcess(request), 0);
+        EXPECT_EQ(written(), QStringLiteral("blank|a b|"));
+    }
+    qputenv("PATH", savedPath);
+    QDir::setCurrent(savedCurrent);
+}
+
+TEST_F(ProcessTest, ShellOpenStartsProgramsAndHandsEverythingElseToTheOpener) {
+    OpenerStandIn opener(world.root() + QStringLiteral("/opener"));
+    const QString folder = world.drive() + QStringLiteral("/Program Files/a b");
+    const QString out = world.root() + QStringLiteral("/where.txt");
+    writeStandIn(folder + QStringLiteral("/prog.exe"), QStringLiteral("where\n") + out);
+    writeBytes(folder + QStringLiteral("/manual.pdf"), "");
+    EXPECT_TRUE(shellOpen(QStringLiteral("C:\\Program Files\\a b\\prog.exe"),
+                          QStringLiteral("101 \"x y\""), QStringLiteral("C:\\Program Files\\a b")));
+    ASSERT_TRUE(waitFor([&] { return readBytes(out).endsWith("x y"); }, 10000))
+        << readBytes(out).constData();
+    const QStringList lines = QString::fromUtf8(readBytes(out)).split(u'\n');
+    EXPECT_EQ(lines.value(0), folder);
+    EXPECT_EQ(lines.mid(2), (QStringList{QStringLiteral("101"), QStringLiteral("x y")}));
+
+    EXPECT_TRUE(shellOpen(QStringLiteral("C:\\Program Files\\a b\\manual.pdf"), QString(),
+                          QStringLiteral("C:\\Program Files\\a b")));
+    EXPECT_EQ(opener.opened(1), QStringList{folder + QStringLiteral("/manual.pdf")});
+    // A URL gets no working folder, whatever the caller gave.
+    EXPECT_TRUE(shellOpen(QStringLiteral("https://example.jp/a?b#c"), QString(),
+                          onWindows ? QString() : QStringLiteral("https:\\")));
+    EXPECT_EQ(opener.opened(2).value(1), QStringLiteral("https://example.jp/a?b#c"));
+    if (!onWindows) {
+        EXPECT_EQ(opener.folders(), (QStringList{folder, QDir::currentPath()}));
+    }
+
+    QString cause;
+    EXPECT_FALSE(shellOpen(QStringLiteral("C:\\gone\\manual.pdf"), QString(),
+                           QStringLiteral("C:\\gone"), &cause));
+    EXPECT_FALSE(cause.isEmpty());
+    if (!onWindows) {
+        EXPECT_TRUE(cause.contains(QStringLiteral("No such file or directory")))
+            << cause.toStdString();
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(world.root() + QStringLiteral("/nothing")));
+        EXPECT_FALSE(
+            shellOpen(QStringLiteral("https://example.jp/"), QString(), QString(), &cause));
+        qputenv("PATH", path);
+        EXPECT_EQ(cause, QStringLiteral("xdg-open is not on the PATH"));
+    }
+    EXPECT_EQ(opener.opened().size(), 2);
+}
+
+TEST_F(ProcessTest, RunningProcesses) {
+    EXPECT_TRUE(isProcessRunning(QCoreApplication::applicationPid()));
+    QProcess child;
+    child.start(helper, {QStringLiteral("exit"), QStringLiteral("0")});
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_FALSE(isProcessRunning(child.processId()));
+    EXPECT_FALSE(isProcessRunning(0));
+    // Another user's process (pid 1) runs too.
+    if (!onWindows) {
+        EXPECT_TRUE(isProcessRunning(1));
+    }
 }
 
 TEST(TextCodec, Cp932RoundTripsMicrosoftExtensions) {
@@ -171,8 +402,7 @@ TEST_F(SingleInstanceTest, RestoreReachesTheRegisteredWindowInAnotherProcess) {
     int restored = 0;
     ASSERT_TRUE(registerWindowClass(QStringLiteral("TProbeForm"), [&] { ++restored; }));
     QProcess other;
-    other.start(QStringLiteral(SMK_TEST_HELPER),
-                {QStringLiteral("restore"), QStringLiteral("TProbeForm")});
+    other.start(helper, {QStringLiteral("restore"), QStringLiteral("TProbeForm")});
     ASSERT_TRUE(other.waitForStarted());
     EXPECT_TRUE(QTest::qWaitFor([&] { return other.state() == QProcess::NotRunning; }, 20000));
     EXPECT_EQ(other.exitCode(), 0);
@@ -203,6 +433,15 @@ TEST(Overrides, OnlyTheHomeFolderIsTakenFromTheEnvironmentOfAWindowsProgram) {
             qputenv(entry.variable, saved);
     }
     EXPECT_STREQ(overrideInfo(Override::Home).variable, "SMK_HOME");
+}
+
+TEST(SystemInfo, SpecialFoldersAreOnTheSystemDrive) {
+    // Windows keeps the folder's own case.
+    const Qt::CaseSensitivity fontsCase = onWindows ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    EXPECT_EQ(specialFolderPath(0x14).compare(QStringLiteral("C:\\Windows\\Fonts"), fontsCase), 0)
+        << specialFolderPath(0x14).toStdString();
+    EXPECT_EQ(specialFolderPath(0x26), QStringLiteral("C:\\Program Files"));
+    EXPECT_THROW(specialFolderPath(0x7777), std::invalid_argument);
 }
 
 TEST(SystemInfo, StandInsFollowTheEnvironment) {

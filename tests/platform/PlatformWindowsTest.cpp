@@ -21,100 +21,6 @@
 
 using namespace platform;
 
-namespace {
-
-// With its drive, so that programs started elsewhere (by the service manager) find it too.
-const QString helper =
-    QDir::toNativeSeparators(QFileInfo(QStringLiteral(SMK_TEST_HELPER)).absoluteFilePath());
-
-} // namespace
-
-TEST_F(ProcessTest, ExitCodesAreFullWindowsValuesAndTheCallerKeepsPainting) {
-    struct {
-        const char* code;
-        int expected;
-    } cases[] = {{"0", 0}, {"7", 7}, {"101", 101}, {"999", 999}, {"4294967295", -1}};
-    for (const auto& c : cases) {
-        ProcessRequest request;
-        request.arguments = {helper, QStringLiteral("exit"), QString::fromLatin1(c.code)};
-        EXPECT_EQ(runProcess(request), c.expected) << c.code;
-    }
-    int pumps = 0;
-    ProcessRequest request;
-    request.arguments = {helper, QStringLiteral("exit"), QStringLiteral("3"),
-                         QStringLiteral("400")};
-    request.pumpEvents = [&] { ++pumps; };
-    EXPECT_EQ(runProcess(request), 3);
-    EXPECT_GE(pumps, 2);
-}
-
-TEST_F(ProcessTest, WindowsFindsTheProgramOfACommandLine) {
-    copyProgram(helper, QStringLiteral("C:/Program Files/a b/prog.exe"));
-    const QString out = world.root() + QStringLiteral("/where.txt");
-    const QString nativeOut = QDir::toNativeSeparators(out);
-    struct {
-        QString line;
-        bool started;
-    } cases[] = {
-        {QStringLiteral("C:\\Program Files\\a b\\prog.exe where ") + nativeOut +
-             QStringLiteral(" x"),
-         true},
-        {QStringLiteral("\"C:\\Program Files\\a b\\prog\" where \"") + nativeOut +
-             QStringLiteral("\" x"),
-         true},
-        {QStringLiteral("C:\\Program Files\\a b\\none.exe where ") + nativeOut, false},
-        // Never a program of the current folder, where anybody may have put one.
-        {QStringLiteral("incwd where ") + nativeOut, false},
-    };
-    copyProgram(helper, world.root() + QStringLiteral("/current/incwd.exe"));
-    const QString savedCurrent = QDir::currentPath();
-    QDir::setCurrent(world.root() + QStringLiteral("/current"));
-    const auto restoreCurrent = qScopeGuard([&] { QDir::setCurrent(savedCurrent); });
-    for (const auto& c : cases) {
-        QFile::remove(out);
-        ProcessRequest request;
-        request.commandLine = c.line;
-        const int code = runProcess(request);
-        EXPECT_EQ(code, c.started ? 0 : -1) << c.line.toStdString();
-        EXPECT_EQ(QFile::exists(out), c.started) << c.line.toStdString();
-    }
-}
-
-TEST_F(ProcessTest, RunsInTheWorkingFolderWithTheShowStateAndArguments) {
-    QDir().mkpath(QStringLiteral("C:/work dir"));
-    const QString out = world.root() + QStringLiteral("/where.txt");
-    ProcessRequest request;
-    request.arguments = {helper, QStringLiteral("where"), out, QStringLiteral("a b"),
-                         QStringLiteral("say \"hi\""), QStringLiteral("end\\"),
-                         // Quoted for its blank: the backslashes before the closing quote double.
-                         QStringLiteral("C:\\clinic home\\")};
-    request.workingFolder = QStringLiteral("C:\\work dir\\");
-    request.showState = SwHide;
-    ASSERT_EQ(runProcess(request), 0);
-    const QStringList lines = QString::fromUtf8(readBytes(out)).split(u'\n');
-    EXPECT_EQ(QDir(lines.value(0)).canonicalPath(),
-              QDir(QStringLiteral("C:/work dir")).canonicalPath());
-    EXPECT_EQ(lines.value(1), QStringLiteral("0"));
-    EXPECT_EQ(lines.mid(2),
-              (QStringList{QStringLiteral("a b"), QStringLiteral("say \"hi\""),
-                           QStringLiteral("end\\"), QStringLiteral("C:\\clinic home\\")}));
-}
-
-TEST_F(ProcessTest, StandardInputDataAndFiles) {
-    const QString out = world.root() + QStringLiteral("/in.txt");
-    ProcessRequest request;
-    request.arguments = {helper, QStringLiteral("stdin"), out};
-    request.standardInputData = QByteArray("koamurakai\nsecret\n");
-    ASSERT_EQ(runProcess(request), 0);
-    EXPECT_EQ(readBytes(out), QByteArray("koamurakai\nsecret\n"));
-
-    request.standardInputData = QByteArray();
-    writeBytes(world.root() + QStringLiteral("/source.txt"), "from a file");
-    request.standardInputFile = world.root() + QStringLiteral("/source.txt");
-    ASSERT_EQ(runProcess(request), 0);
-    EXPECT_EQ(readBytes(out), QByteArray("from a file"));
-}
-
 // The test support's bridge to Linux programs: what the database client and svn rely on.
 TEST_F(ProcessTest, TheLinuxBridgeRelaysArgumentsStandardHandlesAndExitCode) {
     writeBridge(QStringLiteral("C:/bridge dir/sh.exe"), {QStringLiteral("/bin/sh")});
@@ -217,50 +123,6 @@ TEST_F(ProcessTest, DllsPlantedInTheCurrentFolderOrOnPathAreNotLoaded) {
     }
 }
 
-TEST_F(ProcessTest, WithoutWaitingReturnsZeroAtOnce) {
-    const QString out = world.root() + QStringLiteral("/later.txt");
-    ProcessRequest request;
-    request.arguments = {helper, QStringLiteral("where"), out};
-    request.wait = false;
-    EXPECT_EQ(runProcess(request), 0);
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(out); }, 10000));
-}
-
-TEST_F(ProcessTest, ShellOpenStartsProgramsAndHandsDocumentsAndUrlsToTheirOpeners) {
-    OpenerStandIn opener(world.root() + QStringLiteral("/opener"));
-    const QString folder = QStringLiteral("C:/Program Files/a b");
-    copyProgram(helper, folder + QStringLiteral("/prog.exe"));
-    const QString out = world.root() + QStringLiteral("/where.txt");
-    EXPECT_TRUE(shellOpen(QStringLiteral("C:\\Program Files\\a b\\prog.exe"),
-                          QStringLiteral("where \"") + QDir::toNativeSeparators(out) +
-                              QStringLiteral("\" 101"),
-                          QStringLiteral("C:\\Program Files\\a b")));
-    ASSERT_TRUE(waitFor([&] { return readBytes(out).endsWith("101"); }, 10000));
-    EXPECT_EQ(QString::fromUtf8(readBytes(out)).split(u'\n').value(0), folder);
-
-    writeBytes(folder + QStringLiteral("/manual.pdf"), "");
-    EXPECT_TRUE(shellOpen(QStringLiteral("C:\\Program Files\\a b\\manual.pdf"), QString(),
-                          QStringLiteral("C:\\Program Files\\a b")));
-    EXPECT_EQ(opener.opened(1), QStringList{folder + QStringLiteral("/manual.pdf")});
-    EXPECT_TRUE(shellOpen(QStringLiteral("https://example.jp/a?b#c"), QString(), QString()));
-    EXPECT_EQ(opener.opened(2).value(1), QStringLiteral("https://example.jp/a?b#c"));
-
-    QString cause;
-    EXPECT_FALSE(shellOpen(QStringLiteral("C:\\gone\\manual.pdf"), QString(),
-                           QStringLiteral("C:\\gone"), &cause));
-    EXPECT_FALSE(cause.isEmpty());
-    EXPECT_EQ(opener.opened().size(), 2);
-}
-
-TEST_F(ProcessTest, RunningProcesses) {
-    EXPECT_TRUE(isProcessRunning(QCoreApplication::applicationPid()));
-    QProcess child;
-    child.start(helper, {QStringLiteral("exit"), QStringLiteral("0")});
-    ASSERT_TRUE(child.waitForFinished());
-    EXPECT_FALSE(isProcessRunning(child.processId()));
-    EXPECT_FALSE(isProcessRunning(0));
-}
-
 TEST_F(ProcessTest, AFontResourceIsAddedToTheSystemsTable) {
     const QString font = QStringLiteral("C:/ipag.ttf");
     QFile::copy(QStringLiteral("C:/windows/Fonts/ipag.ttf"), font);
@@ -322,9 +184,6 @@ TEST(SystemInfo, TheSystemAnswers) {
     DWORD size = 256;
     ASSERT_TRUE(GetComputerNameW(name, &size));
     EXPECT_TRUE(fullComputerName().startsWith(QString::fromWCharArray(name), Qt::CaseInsensitive));
-    EXPECT_EQ(specialFolderPath(0x26), QStringLiteral("C:\\Program Files"));
-    EXPECT_EQ(specialFolderPath(0x14).toLower(), QStringLiteral("c:\\windows\\fonts"));
-    EXPECT_THROW(specialFolderPath(0x7777), std::invalid_argument);
     EXPECT_EQ(ansiCodePage(), 932);
 }
 

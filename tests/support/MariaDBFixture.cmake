@@ -8,6 +8,10 @@ set(SMK_TEST_MARIADB_PORT 13306 CACHE STRING "Loopback port of the test MariaDB 
 
 set(SMK_TEST_MARIADB_DIR ${CMAKE_BINARY_DIR}/test-mariadb)
 set(SMK_TEST_MARIADB_DRIVE_ROOT ${SMK_TEST_MARIADB_DIR}/drives)
+# What a test of the fixture finds in its environment (smk_add_test adds it).
+set(SMK_FIXTURE_ENV_mariadb
+  SMK_TEST_MARIADB_DRIVE_ROOT=${SMK_TEST_MARIADB_DRIVE_ROOT} SMK_TEST_MARIADB_DIR=${SMK_TEST_MARIADB_DIR}
+  SMK_TEST_MARIADB_PORT=${SMK_TEST_MARIADB_PORT})
 
 add_test(NAME mariadb_start
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/mariadb/mariadb-server.sh start
@@ -22,6 +26,8 @@ set_tests_properties(mariadb_stop PROPERTIES FIXTURES_CLEANUP mariadb TIMEOUT 12
 # check it, and left stopped.
 set(SMK_TEST_MARIADB_SERVICE_PORT 13307 CACHE STRING "Loopback port of the service-test MariaDB")
 set(SMK_TEST_MARIADB_SERVICE_DIR ${CMAKE_BINARY_DIR}/test-mariadb-service)
+set(SMK_FIXTURE_ENV_mariadb_service
+  SMK_TEST_MARIADB_SERVICE_DRIVE_ROOT=${SMK_TEST_MARIADB_SERVICE_DIR}/drives)
 add_test(NAME mariadb_service_prepare
   COMMAND bash -c "bash \"$0\" start \"$1\" \"$2\" && bash \"$0\" stop \"$1\" \"$2\""
           ${PROJECT_SOURCE_DIR}/scripts/mariadb/mariadb-server.sh

@@ -67,6 +67,9 @@ private:
     QString m_program;
     QByteArray m_saved[4];
     QStringList m_driveEntries; // Windows: what drive C held before the test
+    // The system's part of setting the world up (before the program is written) and of ending it.
+    void setUpSystem();
+    void tearDownSystem();
 #ifdef _WIN32
     void registerServerService(const QString& command);
 #endif
@@ -87,12 +90,12 @@ bool isOwnerOnly(const QString& path);
 // Windows a copy with the plugins and client library it loads from its own folder, elsewhere a
 // hard link (which keeps the program's own path) or a copy.
 void installBuiltProgram(const QString& program, const QString& path);
-#ifdef _WIN32
 // A copy of the program file `program` at `path` (its folder made, an old file replaced).
 void copyProgram(const QString& program, const QString& path);
 // The test helper copied to `path`, acting in `mode` (see TestHelperMain.cpp; with any arguments
 // before the caller's on lines of their own) whatever it is given.
 void writeStandIn(const QString& path, const QString& mode);
+#ifdef _WIN32
 // A Windows program at `path` that runs the Linux command `linuxCommand` (its own arguments in
 // place of "%*", else after it) with its standard handles and exit code (see LinuxBridgeMain.cpp).
 void writeBridge(const QString& path, const QStringList& linuxCommand);
@@ -100,19 +103,18 @@ void writeBridge(const QString& path, const QStringList& linuxCommand);
 // A program to start for the Linux program `linuxPath`: itself on Linux; on Windows a bridge to it
 // (see writeBridge) in the temporary folder.
 QString linuxProgram(const QString& linuxPath);
-// An executable shell script with `body` after its "#!/bin/sh" line.
-void writeScript(const QString& path, const QByteArray& body);
 QByteArray readBytes(const QString& path);
-// A file at `path` that is our program `program` ("KOASMK", "KOAUpdate") as far as its version
-// resource goes: off Windows its name says so, on Windows it is a copy of the stand-in.
+// A copy at `path` of the stand-in of our program `program` ("KOASMK", "KOAUpdate"; any other
+// name: a program without a version resource), which does nothing (see StandInMain.cpp). On
+// Windows it carries the program's version resource; off Windows the file's name says which it is.
 void writeOwnProgram(const QString& path, const QString& program);
 
 // Polls `done` every 50 ms, without serving events, for at most `ms`; whether it held once.
 bool waitFor(const std::function<bool()>& done, int ms = 30000);
 
-// The desktop's opener (xdg-open) replaced, while this lives, by a script first on the PATH that
-// records each call, so that tests drive the real shell-open step. `folder` holds the script and
-// its record.
+// The desktop's opener replaced, while this lives, by the test helper recording each call, so that
+// tests drive the real shell-open step: xdg-open first on the PATH, on Windows the verb "open" of
+// the URL schemes and document types. `folder` holds the record (and off Windows the opener).
 class OpenerStandIn {
 public:
     explicit OpenerStandIn(const QString& folder);

@@ -300,11 +300,7 @@ TEST_F(DMUploadTest, FailedCheckoutOfAFreshSetInfoFailsTheUpload) {
     // A client that cannot check out, and does everything else.
     const QString client = program + QStringLiteral("/subversion/svn.exe");
     QFile::remove(client);
-#ifdef _WIN32
     writeStandIn(client, QStringLiteral("wrap\n%1\nco=1").arg(svnClient()));
-#else
-    writeScript(client, "[ \"$1\" = co ] && exit 1\nexec /usr/bin/svn \"$@\"\n");
-#endif
 
     EXPECT_FALSE(upload());
     EXPECT_TRUE(logged(QStringLiteral("[INFO]  1 co ") + program + QStringLiteral("/setInfo")));

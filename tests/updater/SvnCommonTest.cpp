@@ -381,15 +381,7 @@ TEST_F(SvnCommonTest, CaptureRunsFailWithoutAClientOrATemporaryFolder) {
 // A stand-in client that records its arguments and standard input, then fails.
 TEST_F(SvnCommonTest, ClientGetsThePasswordOnStandardInputAndEachPathAsOneArgument) {
     const QString fake = world.root() + QStringLiteral("/fake/svn.exe");
-#ifdef _WIN32
     writeStandIn(fake, QStringLiteral("client\n") + fake);
-#else
-    writeScript(fake, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"$0.args\"\n"
-                      "cat >\"$0.stdin\"\n"
-                      "out=$(readlink /proc/$$/fd/1)\n"
-                      "printf '%s\\n' \"$out\" >\"$0.stdout\"\n"
-                      "exit 3\n");
-#endif
     prm.svnExePath = fake;
     const QString folder = path(QStringLiteral("set info\\SetKoa\\13_1234567_01"));
 

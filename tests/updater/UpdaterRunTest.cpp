@@ -48,34 +48,19 @@ QByteArray memberInfo() {
     return "[SMK]\r\nosver=Windows10," + version + "\r\n";
 }
 
-// What the stand-in launcher does: one line per start with its arguments. On Windows the stand-in
-// of our launcher program does the same (StandInMain.cpp).
-const QByteArray kLauncherScript = "echo \"$*\" >> \"$SMK_HOME/launcher-runs.txt\"\n";
-
-// The stand-in launcher as the repository delivers it.
+// The stand-in launcher as the repository delivers it: it notes each start with its arguments
+// (StandInMain.cpp).
 QByteArray launcherProgram() {
-#ifdef _WIN32
     return readBytes(QStringLiteral(SMK_TEST_PROGRAMS "/KOASMK.exe"));
-#else
-    return "#!/bin/sh\n" + kLauncherScript;
-#endif
 }
 
 // An older launcher than the repository's (its bytes differ).
 QByteArray olderLauncher() {
-#ifdef _WIN32
     return launcherProgram() + "older";
-#else
-    return "#!/bin/sh\n# older\n" + kLauncherScript;
-#endif
 }
 
 void writeLauncher(const QString& path) {
-#ifdef _WIN32
     writeOwnProgram(path, QStringLiteral("KOASMK"));
-#else
-    writeScript(path, kLauncherScript);
-#endif
 }
 
 QString uniqueText() {
@@ -520,21 +505,20 @@ TEST_F(UpdaterRunTest, TheLauncherStartsInItsOwnFolderWhenTheHomePathHasBlanks) 
     const QString home = w.world.root() + QStringLiteral("/clinic home, 2");
     QDir().mkpath(w.world.root() + QStringLiteral("/clinic"));
     w.internet(false);
-#ifdef _WIN32
-    // Moved there: a Windows program runs from its home itself. The launcher notes where it ran.
-    ASSERT_TRUE(QDir().rename(w.home(), home));
     const QString runs = w.world.root() + QStringLiteral("/launcher-runs.txt");
-    writeStandIn(home + QStringLiteral("/KOASMK.exe"),
-                 QStringLiteral("note\n") + runs + QStringLiteral("\n0"));
-    const QString expected = QStringLiteral("KOASMK.exe 100 @") + home;
+#ifdef _WIN32
+    // Moved there: a Windows program runs from its home itself.
+    ASSERT_TRUE(QDir().rename(w.home(), home));
+    const QString ranIn = home;
 #else
     // The same home by a link, so that the world's own files stay where they are.
     ASSERT_TRUE(QFile::link(w.home(), home));
-    writeScript(w.home(QStringLiteral("KOASMK.exe")),
-                "echo \"$* @$(pwd -P)\" >> \"$SMK_HOME/launcher-runs.txt\"\n");
-    const QString runs = w.home(QStringLiteral("launcher-runs.txt"));
-    const QString expected = QStringLiteral("100 @") + QDir(w.home()).canonicalPath();
+    const QString ranIn = QDir(w.home()).canonicalPath();
 #endif
+    // The launcher notes where it ran.
+    writeStandIn(home + QStringLiteral("/KOASMK.exe"),
+                 QStringLiteral("note\n") + runs + QStringLiteral("\n0"));
+    const QString expected = QStringLiteral("KOASMK.exe 100 @") + ranIn;
     QProcess run;
     QProcessEnvironment env = w.environment();
     env.insert(QStringLiteral("SMK_HOME"), home);
@@ -853,21 +837,9 @@ TEST_F(UpdaterRunTest, LastFailingCommandGivesTheResultAndEveryCommandStillRuns)
         // A client that records its arguments and its standard input, and fails as told.
         const QString svn = ws.home(QStringLiteral("subversion/svn.exe"));
         QFile::remove(svn);
-#ifdef _WIN32
         writeStandIn(
             svn, (QStringList{QStringLiteral("calls"), ws.home(QStringLiteral("svn"))} + c.failures)
                      .join(u'\n'));
-#else
-        QByteArray branches;
-        for (const QString& failure : c.failures)
-            branches += failure.section(u'=', 0, 0).toUtf8() + ") exit " +
-                        failure.section(u'=', 1).toUtf8() + ";; ";
-        writeScript(svn, "echo \"$*\" >> \"$SMK_HOME/svn-calls.txt\"\n"
-                         "read -r input; echo \"$input\" >> \"$SMK_HOME/svn-input.txt\"\n"
-                         "for a; do last=$a; done\n"
-                         "case \"$1:${last##*/}\" in " +
-                             branches + " esac\nexit 0\n");
-#endif
         EXPECT_EQ(ws.run({}), c.code);
         EXPECT_EQ(ws.launcherRuns(1), QStringList{QString::number(c.code)});
         const QString options = QStringLiteral(" --username koamurakai --password-from-stdin "
@@ -903,11 +875,11 @@ TEST_F(UpdaterRunTest, RunKilledWhileCopyingTheLauncherLeavesTheOldOneWholeAndNo
     QDir().mkpath(w.home(QStringLiteral("data/.svn")));
     const QString svn = w.home(QStringLiteral("subversion/svn.exe"));
     QFile::remove(svn);
-    writeScript(svn, "exit 0\n");
+    writeStandIn(svn, QStringLiteral("exit\n0"));
     // The new launcher arrives through a pipe, as slowly as the test feeds it.
     const QString source = w.home(QStringLiteral("bin/KOASMK.exe"));
     ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), {source}), 0);
-    const QByteArray newLauncher = "#!/bin/sh\n# newer\n" + kLauncherScript;
+    const QByteArray newLauncher = launcherProgram() + "newer";
 
     auto run = w.start({QStringLiteral("/f")});
     QFile pipe(source);
@@ -928,7 +900,8 @@ TEST_F(UpdaterRunTest, RunKilledWhileCopyingTheLauncherLeavesTheOldOneWholeAndNo
     EXPECT_EQ(readBytes(w.home(QStringLiteral("KOASMK.exe"))), oldLauncher);
 
     QFile::remove(source);
-    writeScript(source, newLauncher.mid(10));
+    writeBytes(source, newLauncher);
+    QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(w.run({QStringLiteral("/f")}), 0);
     EXPECT_EQ(readBytes(w.home(QStringLiteral("KOASMK.exe"))), newLauncher);
     EXPECT_EQ(w.launcherRuns(1), QStringList{QStringLiteral("0")});
@@ -939,10 +912,10 @@ TEST_F(UpdaterRunTest, RunKilledWhileCopyingTheLauncherLeavesTheOldOneWholeAndNo
 #endif
 
 TEST_F(UpdaterRunTest, LauncherFileInUseStaysWholeAndTheLauncherStartsAllTheSame) {
-#ifdef _WIN32
-    // The launcher still running: Windows refuses to replace a running program's file.
     const QByteArray running = launcherProgram() + "the running launcher";
     writeBytes(w.home(QStringLiteral("KOASMK.exe")), running);
+#ifdef _WIN32
+    // The launcher still running: Windows refuses to replace a running program's file.
     QProcess holder;
     QProcessEnvironment env = w.environment();
     env.insert(QStringLiteral("SMK_STAND_IN_RUN_MS"), QStringLiteral("120000"));
@@ -950,8 +923,6 @@ TEST_F(UpdaterRunTest, LauncherFileInUseStaysWholeAndTheLauncherStartsAllTheSame
     holder.start(w.home(QStringLiteral("KOASMK.exe")), {});
     ASSERT_TRUE(holder.waitForStarted(20000));
 #else
-    const QByteArray running = "#!/bin/sh\n# the running launcher\n" + kLauncherScript;
-    writeBytes(w.home(QStringLiteral("KOASMK.exe")), running);
     QFile::setPermissions(w.home(QStringLiteral("KOASMK.exe")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // Held open for reading only: a file open for writing could not be started at all.
@@ -982,17 +953,10 @@ TEST_F(UpdaterRunTest, SecondUpdaterEndsAtOnceWithoutTouchingTheWorkingCopies) {
     const QString svn = w.home(QStringLiteral("subversion/svn.exe"));
     QFile::remove(svn);
     ASSERT_TRUE(QDir(w.home()).mkdir(QStringLiteral("started")));
-#ifdef _WIN32
     writeStandIn(svn,
                  QStringList{QStringLiteral("gated"), svnClient(),
                              w.home(QStringLiteral("started")), w.home(QStringLiteral("release"))}
                      .join(u'\n'));
-#else
-    writeScript(svn, "home=$(dirname \"$0\")/..\n"
-                     "touch \"$home/started/$$\"\n"
-                     "while [ ! -e \"$home/release\" ]; do sleep 0.1; done\n"
-                     "exec /usr/bin/svn \"$@\"\n");
-#endif
     const auto clientsStarted = [&] {
         return QDir(w.home(QStringLiteral("started"))).entryList(QDir::Files).size();
     };

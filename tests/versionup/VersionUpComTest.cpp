@@ -776,11 +776,7 @@ TEST_F(VerupTest, ReaderInstaller) {
     };
     auto installer = [&](const char* name) { return besideProgram(QString::fromLatin1(name)); };
     for (const char* name : {"AdbeRdr920_ja_JP.exe", "AdbeRdr11001_ja_JP.exe"}) {
-#ifdef _WIN32
         writeStandIn(installer(name), QStringLiteral("where\n") + marker(name));
-#else
-        writeScript(installer(name), "touch '" + marker(name).toUtf8() + "'\n");
-#endif
     }
     // The marker is there once the installer has opened it; Windows removes it once closed.
     auto started = [&](const char* name) {
