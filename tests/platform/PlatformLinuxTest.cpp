@@ -49,26 +49,6 @@ TEST(DrivePath, MapsDriveLettersBelowTheDriveRoot) {
     EXPECT_EQ(mapPath(QStringLiteral("C:\\x")), QStringLiteral("/C/x"));
 }
 
-;
-
-TEST_F(ProcessTest, AChildInheritsItsStandardHandlesAndNothingElse) {
-    // A descriptor of ours that survives exec, as the database connection's socket or a file that
-    // another thread has open could be.
-    const int held =
-        ::open(QFile::encodeName(world.root() + QStringLiteral("/held.txt")).constData(),
-               O_WRONLY | O_CREAT, 0600);
-    ASSERT_GE(held, 0);
-    ProcessRequest request;
-    request.arguments = {helper, QStringLiteral("fds"), world.drive() + QStringLiteral("/fds.txt")};
-    request.workingFolder = QStringLiteral("C:\\");
-    request.standardErrorFile = world.root() + QStringLiteral("/errors.txt");
-    EXPECT_EQ(runProcess(request), 0);
-    ::close(held);
-    const QByteArray fds = readBytes(world.drive() + QStringLiteral("/fds.txt"));
-    EXPECT_TRUE(fds.contains("errors.txt")) << fds.toStdString();
-    EXPECT_FALSE(fds.contains("held.txt")) << fds.toStdString();
-}
-
 TEST_F(ProcessTest, AFontIsAddedInAGuiProgramAndRefusedWithoutOne) {
     ASSERT_TRUE(createScalableFontResource(
         QStringLiteral("C:\\ipag.fot"),

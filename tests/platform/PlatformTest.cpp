@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -105,6 +107,28 @@ TEST_F(ProcessTest, StandardInputDataAndFiles) {
     request.standardInputFile = world.root() + QStringLiteral("/source.txt");
     ASSERT_EQ(runProcess(request), 0);
     EXPECT_EQ(readBytes(out), QByteArray("from a file"));
+}
+
+TEST_F(ProcessTest, AChildInheritsItsStandardHandlesAndNothingElse) {
+    const QString held = world.root() + QStringLiteral("/held.txt");
+    const QString out = world.root() + QStringLiteral("/out.txt");
+    InheritableFile file(held);
+    ASSERT_TRUE(file.isOpen());
+    ProcessRequest request;
+    request.arguments = {helper, QStringLiteral("exit"), QStringLiteral("0"),
+                         QStringLiteral("600")};
+    request.standardOutputFile = out;
+    std::optional<std::pair<bool, bool>> whileRunning; // its standard output, the held file
+    request.pumpEvents = [&] {
+        if (whileRunning)
+            return;
+        file.close();
+        whileRunning = {isOpenElsewhere(out), isOpenElsewhere(held)};
+    };
+    EXPECT_EQ(runProcess(request), 0);
+    ASSERT_TRUE(whileRunning);
+    EXPECT_TRUE(whileRunning->first);
+    EXPECT_FALSE(whileRunning->second);
 }
 
 TEST_F(ProcessTest, WithoutWaitingReturnsZeroAtOnceEvenWhenTheChildFails) {

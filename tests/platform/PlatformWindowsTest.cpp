@@ -62,38 +62,6 @@ TEST_F(ProcessTest, TheLinuxBridgeRelaysArgumentsStandardHandlesAndExitCode) {
     EXPECT_EQ(runProcess(request), 300 & 0xff);
 }
 
-TEST_F(ProcessTest, AChildInheritsItsStandardHandlesAndNothingElse) {
-    // An inheritable handle of ours, as the database connection's socket or a file that another
-    // thread has open for its own child would be.
-    const QString held = QDir::toNativeSeparators(world.root() + QStringLiteral("/held.txt"));
-    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(held.utf16()), GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    ProcessRequest request;
-    request.arguments = {helper, QStringLiteral("exit"), QStringLiteral("0"),
-                         QStringLiteral("600")};
-    request.standardOutputFile = world.root() + QStringLiteral("/out.txt"); // handles to hand on
-    bool checked = false;
-    bool heldByChild = true;
-    request.pumpEvents = [&] {
-        if (checked)
-            return;
-        checked = true;
-        CloseHandle(file);
-        // While the child runs, nobody else holds the file: it opens without sharing.
-        HANDLE alone = CreateFileW(reinterpret_cast<const wchar_t*>(held.utf16()), GENERIC_READ, 0,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        heldByChild = alone == INVALID_HANDLE_VALUE;
-        if (!heldByChild)
-            CloseHandle(alone);
-    };
-    EXPECT_EQ(runProcess(request), 0);
-    ASSERT_TRUE(checked);
-    EXPECT_FALSE(heldByChild);
-}
-
 TEST_F(ProcessTest, DllsPlantedInTheCurrentFolderOrOnPathAreNotLoaded) {
     const QString current = world.root() + QStringLiteral("/current");
     const QString onPath = world.root() + QStringLiteral("/on path");

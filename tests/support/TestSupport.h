@@ -90,6 +90,22 @@ bool isOwnerOnly(const QString& path);
 // Windows a copy with the plugins and client library it loads from its own folder, elsewhere a
 // hard link (which keeps the program's own path) or a copy.
 void installBuiltProgram(const QString& program, const QString& path);
+// A file this process holds open with a handle its children could inherit, as the database
+// connection's socket or a file that another thread has open for its own child would be.
+class InheritableFile {
+public:
+    explicit InheritableFile(const QString& path);
+    ~InheritableFile() { close(); }
+    InheritableFile(const InheritableFile&) = delete;
+    InheritableFile& operator=(const InheritableFile&) = delete;
+    bool isOpen() const { return m_handle != -1; }
+    void close();
+
+private:
+    qintptr m_handle = -1;
+};
+// Whether a process other than this one holds the file open.
+bool isOpenElsewhere(const QString& path);
 // A copy of the program file `program` at `path` (its folder made, an old file replaced).
 void copyProgram(const QString& program, const QString& path);
 // The test helper copied to `path`, acting in `mode` (see TestHelperMain.cpp; with any arguments

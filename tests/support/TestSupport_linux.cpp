@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <unistd.h>
 
 void TestWorld::setUpSystem() {}
@@ -51,4 +53,29 @@ void OpenerStandIn::removeOpener() {
 
 OpenerStandIn::~OpenerStandIn() {
     qputenv("PATH", m_savedPath);
+}
+
+InheritableFile::InheritableFile(const QString& path)
+    : m_handle(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0600)) {}
+
+void InheritableFile::close() {
+    if (m_handle != -1)
+        ::close(static_cast<int>(m_handle));
+    m_handle = -1;
+}
+
+bool isOpenElsewhere(const QString& path) {
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    const auto processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& pid : processes) {
+        if (pid == own || !pid.front().isDigit())
+            continue;
+        const QDir fds(QStringLiteral("/proc/") + pid + QStringLiteral("/fd"));
+        const auto entries = fds.entryInfoList(QDir::AllEntries | QDir::System);
+        for (const QFileInfo& fd : entries)
+            if (fd.symLinkTarget() == file)
+                return true;
+    }
+    return false;
 }

@@ -233,3 +233,30 @@ OpenerStandIn::~OpenerStandIn() {
             settings.setValue(name, saved);
     }
 }
+
+InheritableFile::InheritableFile(const QString& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    const HANDLE file =
+        CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+                    GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE)
+        m_handle = reinterpret_cast<qintptr>(file);
+}
+
+void InheritableFile::close() {
+    if (m_handle != -1)
+        CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+    m_handle = -1;
+}
+
+bool isOpenElsewhere(const QString& path) {
+    // Only a file that nobody holds opens without sharing.
+    const HANDLE alone =
+        CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+                    GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (alone == INVALID_HANDLE_VALUE)
+        return true;
+    CloseHandle(alone);
+    return false;
+}
