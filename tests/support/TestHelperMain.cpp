@@ -139,7 +139,7 @@ int input(const QStringList& a) {
 }
 
 int client(const QStringList& a) {
-    const QString base = a.at(0);
+    const QString& base = a.at(0);
     const bool written =
         writeFile(base + QStringLiteral(".args"), (a.mid(1).join(u'\n') + u'\n').toUtf8()) &&
         writeFile(base + QStringLiteral(".stdin"), standardInput()) &&
@@ -149,7 +149,7 @@ int client(const QStringList& a) {
 }
 
 int calls(const QStringList& a) {
-    const QString base = a.at(0);
+    const QString& base = a.at(0);
     QStringList rules, called;
     for (const QString& arg : a.mid(1))
         (called.isEmpty() && arg.contains(u'=') && arg.contains(u':') ? rules : called) << arg;
@@ -185,7 +185,7 @@ int gated(const QStringList& a) {
 }
 
 int record(const QStringList& a) {
-    const QString target = a.at(1);
+    const QString& target = a.at(1);
     const bool url = QUrl(target).scheme().size() > 1;
     return helper::appendTo(a.at(0) + QStringLiteral(".calls"),
                             (QDir::currentPath() + u'\t' +
