@@ -1,6 +1,5 @@
 #include "TestHelper.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -11,19 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-// "fds <file>": writes what each of its open descriptors refers to, one per line.
-int listDescriptors(const QStringList& arguments) {
-    QStringList targets;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        targets << QFileInfo(fds.filePath(fd)).symLinkTarget();
-    QFile out(arguments.at(0));
-    if (!out.open(QIODevice::WriteOnly))
-        return 1;
-    out.write(targets.join(u'\n').toUtf8());
-    return 0;
-}
 
 // "kill": ends itself by SIGKILL.
 int killItself(const QStringList&) {
@@ -36,7 +22,6 @@ int killItself(const QStringList&) {
 namespace helper {
 
 const Mode systemModes[] = {
-    {"fds", 1, listDescriptors},
     {"kill", 0, killItself},
     {nullptr, 0, nullptr},
 };
